@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,19 @@ using Json = nlohmann::ordered_json;
 inline constexpr double MM_PARA_PT = 72.0 / 25.4;
 inline constexpr std::array<std::int64_t, 4> ROTACOES_VALIDAS{0, 90, 180, 270};
 inline constexpr std::int64_t VERSAO_PROJETO = 1;
+// Widest number body formatar() builds; a hand-edited `digitos` of a billion
+// must not become a billion bytes per text.
+inline constexpr std::int64_t MAX_DIGITOS = 100;
 
-// 32 lowercase hexadecimal digits of a random version-4 UUID.
+// 32 lowercase hexadecimal digits of a random version-4 UUID. Thread-safe.
 std::string novo_id();
+
+// Any failure to read or write a project or its dictionary form; the
+// Portuguese text describes it (the member, the file, the system's reason).
+class ErroArquivoProjeto : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Red, green, blue, each 0 to 255.
 using Cor = std::array<int, 3>;
@@ -49,6 +60,7 @@ struct ElementoTexto {
     bool eh_clone() const { return clone_de.has_value(); }
 
     // prefixo + number padded with zeros to `digitos` characters + sufixo.
+    // Throws ValidacaoError when `digitos` is above MAX_DIGITOS.
     std::string formatar(std::int64_t valor) const;
 };
 
@@ -98,7 +110,9 @@ struct Projeto {
 
     // The nested form: project file content, undo snapshot, saved state.
     Json to_dict() const;
-    // Throws ErroArquivoProjeto naming the member when a value has the wrong type.
+    // Throws ErroArquivoProjeto naming the member ("numeradores[2].digitos")
+    // when a value has the wrong JSON type, a colour is not three integers
+    // 0..255 or an integer field holds a fraction. Unknown keys are dropped.
     static Projeto from_dict(const Json& dados);
 
     // An independent deep copy (elements are new objects with the same ids).

@@ -21,20 +21,28 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
-// A clone names a parent that the project lacks (hand-edited files only).
-// Callers catch it beside ValidacaoError.
+// A clone names a parent that the project lacks (hand-edited files only),
+// met while computing values: "Clone '{nome}': o numerador pai (id
+// '{clone_de}') não existe no projeto." Callers catch it beside
+// ValidacaoError.
 class PaiAusenteError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
+// Largest job plano_de_paginas accepts, in output pages and in printed
+// numbers: beyond these the plan alone would not fit in memory.
 inline constexpr std::int64_t MAX_PAGINAS_SAIDA = 1'000'000;
+inline constexpr std::int64_t MAX_TEXTOS_PLANO = 10'000'000;
 
 std::vector<std::shared_ptr<Numerador>> numeradores_colocados(const Projeto& projeto);
 void validar_projeto(const Projeto& projeto);
 std::int64_t total_paginas_frente(const Projeto& projeto);
 std::int64_t total_paginas_saida(const Projeto& projeto);
 // Element id -> value on front page `indice_frente`; does not validate.
+// Raises ValidacaoError when copias_por_numero < 1 (the same message as
+// validar_projeto) or when a value would pass the 64-bit limit, and
+// PaiAusenteError for a clone without parent.
 std::unordered_map<std::string, std::int64_t> valores_da_pagina(const Projeto& projeto,
                                                                std::int64_t indice_frente);
 
@@ -49,9 +57,17 @@ struct PaginaPlanejada {
     std::vector<TextoPlanejado> textos;
 };
 
-// The texts of one front page, in drawing order (also used by the preview).
+// The texts of one front page, in drawing order (also used by the preview):
+// the same texts plano_de_paginas gives that page, without validating.
+// Raises like valores_da_pagina, and ValidacaoError for a `digitos` above
+// MAX_DIGITOS.
 std::vector<TextoPlanejado> textos_da_pagina(const Projeto& projeto, std::int64_t indice_frente);
+// Validates, then refuses jobs past MAX_PAGINAS_SAIDA pages or
+// MAX_TEXTOS_PLANO texts with a ValidacaoError that asks to split the range.
 std::vector<PaginaPlanejada> plano_de_paginas(const Projeto& projeto);
+
+// Most numerators one split builds (the wizard offers 1 to 1000).
+inline constexpr std::int64_t MAX_VIAS = 1000;
 
 using ResultadoCutAndStack =
     std::pair<std::vector<std::shared_ptr<Numerador>>, std::optional<std::string>>;

@@ -123,10 +123,14 @@ std::vector<FonteListada> listar_fontconfig() {
     if (!FcInit()) return fontes;
     FcPattern* padrao = FcPatternCreate();
     FcPatternAddBool(padrao, FC_OUTLINE, FcTrue);
-    FcObjectSet* objetos = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_FILE, nullptr);
+    FcObjectSet* objetos = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_FILE, FC_INDEX, nullptr);
     FcFontSet* conjunto = (padrao && objetos) ? FcFontList(nullptr, padrao, objetos) : nullptr;
     for (int i = 0; conjunto && i < conjunto->nfont; ++i) {
         FcPattern* fonte = conjunto->fonts[i];
+        // Named instances of a variable font share its file; Windows registers
+        // the file once, and embedding it would show the default instance anyway.
+        int indice = 0;
+        if (FcPatternGetInteger(fonte, FC_INDEX, 0, &indice) == FcResultMatch && (indice >> 16) != 0) continue;
         const std::string familia = familia_fc(fonte);
         const std::string arquivo = texto_fc(fonte, FC_FILE, 0);
         if (familia.empty() || arquivo.empty()) continue;

@@ -2,6 +2,10 @@
 // one pass over the placed numerators with no lookups and no maps.
 #include "core/sequencing.h"
 
+#include <algorithm>
+
+#include "core/sequencing_interno.h"
+
 namespace core {
 
 namespace {
@@ -13,13 +17,32 @@ struct _Colocado {
 };
 
 std::vector<_Colocado> _resolver(const Projeto& projeto) {
+    const _IndicePorId indice(projeto);
     std::vector<_Colocado> colocados;
     for (const auto& n : numeradores_colocados(projeto)) {
         std::int64_t primeiro = n->numero_inicial;
-        if (n->eh_clone()) primeiro = projeto.numerador_por_id(*n->clone_de)->numero_inicial;
+        // Validation has found every placed clone's parent, an original.
+        if (n->eh_clone()) primeiro = indice.achar(*n->clone_de)->numero_inicial;
+        n->formatar(primeiro);  // a `digitos` past the limit is refused before anything is built
         colocados.push_back({n, primeiro});
     }
     return colocados;
+}
+
+// What the plan would hold, estimated from above: every text record plus its
+// characters when they do not fit the string's inline buffer.
+bool _cabe_na_memoria(const std::vector<_Colocado>& colocados, std::int64_t frentes) {
+    std::int64_t por_frente = static_cast<std::int64_t>(sizeof(PaginaPlanejada));
+    for (const auto& c : colocados) {
+        const Numerador& n = *c.numerador;
+        const auto caracteres = static_cast<std::int64_t>(n.prefixo.size() + n.sufixo.size()) +
+                                std::max<std::int64_t>(n.digitos, 20);
+        std::int64_t texto = static_cast<std::int64_t>(sizeof(TextoPlanejado));
+        if (caracteres > 15) texto += caracteres + 1;
+        if (__builtin_add_overflow(por_frente, texto, &por_frente)) return false;
+    }
+    std::int64_t total = 0;
+    return !__builtin_mul_overflow(por_frente, frentes, &total) && total <= MAX_BYTES_PLANO;
 }
 
 }  // namespace
@@ -32,12 +55,13 @@ std::vector<PaginaPlanejada> plano_de_paginas(const Projeto& projeto) {
     }
     const std::int64_t frentes = projeto.tem_verso() ? total / 2 : total;
     const auto colocados = _resolver(projeto);
-    // Each front shows every placed numerator: bound the texts too, so a
-    // sheet of many numerators cannot exhaust memory under the page limit.
-    const auto textos_total = static_cast<std::int64_t>(colocados.size()) * frentes;
-    if (textos_total > MAX_TEXTOS_PLANO) {
-        throw ValidacaoError("O trabalho teria " + std::to_string(textos_total) + " números a imprimir; o limite é " +
-                             std::to_string(MAX_TEXTOS_PLANO) + " números por PDF — divida o range em partes.");
+    // The page limit alone does not bound memory: a front carries every
+    // placed numerator, and prefixes may be long.
+    if (!_cabe_na_memoria(colocados, frentes)) {
+        throw ValidacaoError("Os textos das " + std::to_string(total) +
+                             " páginas não cabem na memória (o limite é " +
+                             std::to_string(MAX_BYTES_PLANO / (1024 * 1024)) +
+                             " MB) — divida o range em partes ou encurte prefixos e sufixos.");
     }
 
     std::vector<PaginaPlanejada> plano;

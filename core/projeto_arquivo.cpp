@@ -100,6 +100,35 @@ std::string _linha_coluna(std::string_view s, std::size_t byte) {
 
 std::string _erro_sistema(int codigo) { return std::strerror(codigo); }
 
+bool _um_de(const std::string& chave, std::initializer_list<const char*> nomes) {
+    for (const char* n : nomes) {
+        if (chave == n) return true;
+    }
+    return false;
+}
+
+// Keeps only the members the reader looks at: the top level's (depth 1) and
+// the elements' (depth 3). The ordered object finds a key by a linear
+// search, so a hand-made file with a million unknown keys would otherwise
+// take hours to parse; dropped members are never stored.
+bool _so_membros_conhecidos(int profundidade, Json::parse_event_t evento, Json& valor) {
+    if (evento != Json::parse_event_t::key) return true;
+    const std::string& chave = valor.get_ref<const std::string&>();
+    if (profundidade == 1) {
+        return _um_de(chave, {"arte_frente", "arte_verso", "pagina_arte_frente", "pagina_arte_verso",
+                              "rotacao_arte_frente", "rotacao_arte_verso", "largura_folha_mm", "altura_folha_mm",
+                              "arte_frente_x_mm", "arte_frente_y_mm", "escala_arte_frente", "arte_verso_x_mm",
+                              "arte_verso_y_mm", "escala_arte_verso", "largura_pagina_mm", "altura_pagina_mm",
+                              "copias_por_numero", "numeradores", "campos_variaveis"});
+    }
+    if (profundidade == 3) {
+        return _um_de(chave, {"nome", "prefixo", "sufixo", "digitos", "fonte", "negrito", "italico", "tamanho_pt",
+                              "cor", "rotacao", "alinhamento", "posicao_x_mm", "posicao_y_mm", "id", "clone_de",
+                              "colocado", "numero_inicial", "numero_final", "coluna"});
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string serializar_projeto(const Projeto& projeto) { return _escrever_json(projeto.to_dict(), FIM_LINHA); }
@@ -114,7 +143,7 @@ Projeto projeto_de_texto(std::string_view bytes) {
     }
     Json dados;
     try {
-        dados = Json::parse(bytes.begin(), bytes.end());
+        dados = Json::parse(bytes.begin(), bytes.end(), _so_membros_conhecidos);
     } catch (const nlohmann::json::parse_error& e) {
         // e.byte counts from 1 and points just past the offending character.
         const std::size_t byte = e.byte > 0 ? e.byte - 1 : 0;

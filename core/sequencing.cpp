@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/sequencing_interno.h"
+
 namespace core {
 
 namespace {
@@ -34,27 +36,27 @@ std::int64_t _valor(const Numerador& elemento, const Numerador& origem, std::int
 // (refused by validation, but possible in a hand-edited draft) follows the
 // chain; a chain that never reaches an original is refused like a clone of a
 // clone.
-const Numerador& _origem(const Projeto& projeto, const Numerador& clone) {
+const Numerador& _origem(const _IndicePorId& indice, std::size_t total, const Numerador& clone) {
     const Numerador* atual = &clone;
-    for (std::size_t saltos = 0; saltos <= projeto.numeradores.size(); ++saltos) {
+    for (std::size_t saltos = 0; saltos <= total; ++saltos) {
         if (!atual->eh_clone()) return *atual;
-        auto pai = projeto.numerador_por_id(*atual->clone_de);
+        const Numerador* pai = indice.achar(*atual->clone_de);
         if (!pai) {
             throw PaiAusenteError("Clone '" + clone.nome + "': o numerador pai (id '" + *atual->clone_de +
                                   "') não existe no projeto.");
         }
-        atual = pai.get();
+        atual = pai;
     }
     throw ValidacaoError("Clone '" + clone.nome + "': não é permitido clonar outro clone (clone o numerador original).");
 }
 
-void _validar_numerador(const Projeto& projeto, const Numerador& n) {
+void _validar_numerador(const _IndicePorId& indice, const Numerador& n) {
     if (std::find(ROTACOES_VALIDAS.begin(), ROTACOES_VALIDAS.end(), n.rotacao) == ROTACOES_VALIDAS.end()) {
         throw ValidacaoError("Numerador '" + n.nome + "': rotação " + _s(n.rotacao) +
                              " inválida (use 0, 90, 180 ou 270).");
     }
     if (n.eh_clone()) {
-        auto pai = projeto.numerador_por_id(*n.clone_de);
+        const Numerador* pai = indice.achar(*n.clone_de);
         if (!pai) throw ValidacaoError("Clone '" + n.nome + "': o numerador pai não existe mais.");
         if (pai->eh_clone()) {
             throw ValidacaoError("Clone '" + n.nome +
@@ -105,7 +107,8 @@ void validar_projeto(const Projeto& projeto) {
     if (std::none_of(colocados.begin(), colocados.end(), [](const auto& n) { return !n->eh_clone(); })) {
         throw ValidacaoError("Só há clones na página — coloque ao menos um numerador com range próprio.");
     }
-    for (const auto& n : colocados) _validar_numerador(projeto, *n);
+    const _IndicePorId indice(projeto);
+    for (const auto& n : colocados) _validar_numerador(indice, *n);
     _validar_tamanhos(colocados);
 }
 
@@ -143,18 +146,20 @@ std::unordered_map<std::string, std::int64_t> valores_da_pagina(const Projeto& p
     for (const auto& n : projeto.numeradores) {
         if (n && !n->eh_clone()) valores[n->id] = _valor(*n, *n, passo);
     }
+    const _IndicePorId indice(projeto);
     for (const auto& n : projeto.numeradores) {
-        if (n && n->eh_clone()) valores[n->id] = _valor(*n, _origem(projeto, *n), passo);
+        if (n && n->eh_clone()) valores[n->id] = _valor(*n, _origem(indice, projeto.numeradores.size(), *n), passo);
     }
     return valores;
 }
 
 std::vector<TextoPlanejado> textos_da_pagina(const Projeto& projeto, std::int64_t indice_frente) {
     const std::int64_t passo = _passo(projeto, indice_frente);
+    const _IndicePorId indice(projeto);
     std::vector<TextoPlanejado> textos;
     for (const auto& n : projeto.numeradores) {
         if (!n || !n->colocado) continue;
-        const Numerador& origem = n->eh_clone() ? _origem(projeto, *n) : *n;
+        const Numerador& origem = n->eh_clone() ? _origem(indice, projeto.numeradores.size(), *n) : *n;
         textos.push_back({n, n->formatar(_valor(*n, origem, passo))});
     }
     return textos;

@@ -30,10 +30,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Largest job plano_de_paginas accepts, in output pages and in printed
-// numbers: beyond these the plan alone would not fit in memory.
+// Largest job plano_de_paginas accepts, in output pages and in the memory
+// its texts would take: beyond these the plan alone would not fit.
 inline constexpr std::int64_t MAX_PAGINAS_SAIDA = 1'000'000;
-inline constexpr std::int64_t MAX_TEXTOS_PLANO = 10'000'000;
+inline constexpr std::int64_t MAX_BYTES_PLANO = std::int64_t{1024} * 1024 * 1024;
 
 std::vector<std::shared_ptr<Numerador>> numeradores_colocados(const Projeto& projeto);
 void validar_projeto(const Projeto& projeto);
@@ -62,8 +62,9 @@ struct PaginaPlanejada {
 // Raises like valores_da_pagina, and ValidacaoError for a `digitos` above
 // MAX_DIGITOS.
 std::vector<TextoPlanejado> textos_da_pagina(const Projeto& projeto, std::int64_t indice_frente);
-// Validates, then refuses jobs past MAX_PAGINAS_SAIDA pages or
-// MAX_TEXTOS_PLANO texts with a ValidacaoError that asks to split the range.
+// Validates, then refuses jobs past MAX_PAGINAS_SAIDA pages or whose texts
+// would take more than MAX_BYTES_PLANO, with a ValidacaoError that asks to
+// split the range.
 std::vector<PaginaPlanejada> plano_de_paginas(const Projeto& projeto);
 
 // Most numerators one split builds (the wizard offers 1 to 1000).

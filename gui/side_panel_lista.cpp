@@ -119,10 +119,9 @@ void SidePanel::selecionar(const QString& id_elemento) {
 
 void SidePanel::recarregar_lista(const std::optional<QString>& id_selecionar) {
     _carregando = true;
-    // Qt's clear() resets the model without reporting the current item
-    // going away; dropping it first makes the handler see it, so the form
-    // and the preview's selection follow the emptied list.
-    if (lista->currentItem()) lista->setCurrentItem(nullptr);
+    // Clearing reports the current item going away; the form fill that
+    // handles it clears the flag again, so the emptied selection reaches the
+    // preview during the rebuild.
     lista->clear();
     for (const auto& num : projeto->numeradores) {
         auto* item = new QListWidgetItem(_rotulo_item(*num));

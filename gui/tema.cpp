@@ -62,7 +62,8 @@ QString regras_menus() {
         "QToolBar { background: %1; border-bottom: 1px solid %2; spacing: 4px; padding: 3px; }\n"
         "QToolBar QToolButton { padding: 6px 10px; border-radius: 8px; }\n"
         "QToolBar QToolButton:hover { background: %3; color: %4; }\n"
-        "QStatusBar, QStatusBar QLabel { background: %1; border-top: 1px solid %2; color: %5; }\n")
+        "QStatusBar { background: %1; border-top: 1px solid %2; color: %5; }\n"
+        "QStatusBar QLabel { background: %1; color: %5; }\n")
         .arg(hex("surface"), hex("border"), tinta(0.12), hex("primary"), hex("text_muted"));
 }
 

@@ -142,7 +142,45 @@ def pdf(paginas, imagem):
     return bytes(saida)
 
 
+def numerador(nome, id_, x, y, tamanho, negrito, cor, inicial, final, clone_de=None):
+    return {
+        "nome": nome, "prefixo": "Nº ", "sufixo": "", "digitos": 4, "fonte": "Helvetica",
+        "negrito": negrito, "italico": False, "tamanho_pt": tamanho, "cor": cor,
+        "rotacao": 0, "alinhamento": "esquerda", "posicao_x_mm": x, "posicao_y_mm": y,
+        "id": id_, "clone_de": clone_de, "colocado": True,
+        "numero_inicial": inicial, "numero_final": final,
+    }
+
+
+def projeto():
+    """Four ticket rows cut and stacked: row i runs 250 numbers of its own,
+    and each row's stub repeats its ticket's number."""
+    numeradores, canhotos = [], []
+    for i in range(4):
+        id_ = f"{i + 1:032x}"
+        topo = i * 74.25
+        numeradores.append(numerador(f"N{i + 1}", id_, 113.0, topo + 56.0, 20.0, True,
+                                     [200, 30, 60], 1 + 250 * i, 250 * (i + 1)))
+        canhotos.append(numerador(f"N{i + 1} (canhoto)", f"{i + 101:032x}", 6.0, topo + 29.0,
+                                  12.0, True, [20, 20, 20], 1, 1, clone_de=id_))
+    return {
+        "arte_frente": "examples/bilhetes.pdf", "arte_verso": "examples/bilhetes.pdf",
+        "pagina_arte_frente": 0, "pagina_arte_verso": 1,
+        "rotacao_arte_frente": 0, "rotacao_arte_verso": 0,
+        "largura_folha_mm": 210.0, "altura_folha_mm": 297.0,
+        "arte_frente_x_mm": 0.0, "arte_frente_y_mm": 0.0, "escala_arte_frente": 1.0,
+        "arte_verso_x_mm": 0.0, "arte_verso_y_mm": 0.0, "escala_arte_verso": 1.0,
+        "largura_pagina_mm": None, "altura_pagina_mm": None, "copias_por_numero": 1,
+        "numeradores": numeradores + canhotos, "campos_variaveis": [], "versao": 1,
+    }
+
+
 if __name__ == "__main__":
-    destino = Path(__file__).resolve().parent.parent / "examples" / "bilhetes.pdf"
-    destino.write_bytes(pdf([frente(), verso()], imagem_por_do_sol()))
-    print(destino)
+    import json
+    pasta = Path(__file__).resolve().parent.parent / "examples"
+    (pasta / "bilhetes.pdf").write_bytes(pdf([frente(), verso()], imagem_por_do_sol()))
+    # The artwork path is relative: the example opens from the repository root.
+    texto_projeto = json.dumps(projeto(), ensure_ascii=False, indent=2)
+    (pasta / "bilhetes.velmo").write_text(texto_projeto, encoding="utf-8")
+    print(pasta / "bilhetes.pdf")
+    print(pasta / "bilhetes.velmo")

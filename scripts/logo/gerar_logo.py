@@ -5,8 +5,10 @@ needs no font on the machine that shows it. Also writes, beside this script,
 marca.svg (the mark alone) and marca_pequena.svg (the mark without the small
 print, which turns to noise below 32 pixels), from which gerar_icone.py makes
 the window icon."""
+import atexit
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -22,14 +24,20 @@ SECONDARY = "#8B5CF6"
 TEXTO = "#1E293B"
 
 
+_FERRAMENTA = []
+
+
 def ferramenta():
-    """Builds the outline tool once into a temporary folder."""
-    saida = os.path.join(tempfile.gettempdir(), "velmora_contornos_texto")
-    fonte = os.path.join(AQUI, "contornos_texto.cpp")
-    if not os.path.exists(saida) or os.path.getmtime(saida) < os.path.getmtime(fonte):
+    """Builds the outline tool once per run, in a folder of this run's own."""
+    if not _FERRAMENTA:
+        pasta = tempfile.mkdtemp(prefix="velmora_logo_")
+        atexit.register(shutil.rmtree, pasta, True)
+        saida = os.path.join(pasta, "contornos_texto")
         flags = subprocess.check_output(["pkg-config", "--cflags", "--libs", "Qt6Gui"], text=True).split()
-        subprocess.check_call(["g++", "-std=c++17", "-fPIC", "-O1", fonte, "-o", saida] + flags)
-    return saida
+        subprocess.check_call(["g++", "-std=c++17", "-fPIC", "-O1",
+                               os.path.join(AQUI, "contornos_texto.cpp"), "-o", saida] + flags)
+        _FERRAMENTA.append(saida)
+    return _FERRAMENTA[0]
 
 
 def contorno(arquivo_fonte, tamanho_px, espacamento_px, texto):

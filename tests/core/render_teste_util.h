@@ -220,6 +220,7 @@ inline std::shared_ptr<core::Numerador> numerador(const std::string& nome, std::
     n->numero_final = fim;
     n->posicao_x_mm = x_mm;
     n->posicao_y_mm = y_mm;
+    n->fonte = "helv";  // "Arial", the default, is not installed everywhere
     return n;
 }
 

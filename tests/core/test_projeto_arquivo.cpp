@@ -516,3 +516,17 @@ TEST_F(ArquivoEmDisco, ErrosDeLeitura) {
         EXPECT_STREQ(e.what(), "O arquivo começa com uma marca de ordem de bytes (BOM); um projeto é UTF-8 sem BOM.");
     }
 }
+
+TEST(Leitura, MuitosMembrosDesconhecidosSaoDescartados) {
+    // A linear search per key would make this file take minutes.
+    std::string texto = "{";
+    for (int i = 0; i < 200000; ++i) texto += "\"k" + std::to_string(i) + "\": {\"nome\": 1},";
+    texto += "\"numeradores\": [{";
+    for (int i = 0; i < 200000; ++i) texto += "\"x" + std::to_string(i) + "\": [1],";
+    texto += "\"nome\": \"N\"}], \"copias_por_numero\": 2}";
+    const Projeto p = projeto_de_texto(texto);
+    EXPECT_EQ(p.copias_por_numero, 2);
+    ASSERT_EQ(p.numeradores.size(), 1u);
+    EXPECT_EQ(p.numeradores[0]->nome, "N");
+    EXPECT_EQ(p.to_dict()["numeradores"][0].size(), 18u);
+}

@@ -405,9 +405,9 @@ TEST(PlanoDePaginas, LimitesDoTrabalho) {
         {MAX64 / 2, true, 1, 1,
          "O trabalho teria 9223372036854775806 páginas; o limite é 1000000 páginas por PDF — divida o range em "
          "partes."},
-        {100'000, false, 1, 101,
-         "O trabalho teria 10100000 números a imprimir; o limite é 10000000 números por PDF — divida o range "
-         "em partes."},
+        {100'000, false, 1, 300,
+         "Os textos das 100000 páginas não cabem na memória (o limite é 1024 MB) — divida o range em partes ou "
+         "encurte prefixos e sufixos."},
     };
     for (const auto& c : casos) {
         Projeto p;
@@ -428,6 +428,23 @@ TEST(PlanoDePaginas, LimitesDoTrabalho) {
     no_limite.numeradores = {numerador("N", 1, 500'000)};
     no_limite.arte_verso = "v.pdf";
     EXPECT_EQ(plano_de_paginas(no_limite).size(), 1'000'000u);
+}
+
+TEST(PlanoDePaginas, PrefixosLongosEmMuitasPaginas) {
+    Projeto p;
+    auto n = numerador("Longo", 1, 1000);
+    n->prefixo = std::string(2'000'000, 'x');
+    p.numeradores = {n};
+    try {
+        plano_de_paginas(p);
+        FAIL();
+    } catch (const ValidacaoError& e) {
+        EXPECT_STREQ(e.what(),
+                     "Os textos das 1000 páginas não cabem na memória (o limite é 1024 MB) — divida o range em "
+                     "partes ou encurte prefixos e sufixos.");
+    }
+    n->prefixo.resize(1000);
+    EXPECT_EQ(plano_de_paginas(p).size(), 1000u);
 }
 
 TEST(PlanoDePaginas, CloneDePaiNaoColocadoPertoDoLimite) {
@@ -453,4 +470,21 @@ TEST(PlanoDePaginas, DigitosDemaisRecusados) {
     } catch (const ValidacaoError& e) {
         EXPECT_STREQ(e.what(), "Numerador 'Grande': 1000000000 dígitos é demais (o máximo é 100).");
     }
+}
+
+TEST(PlanoDePaginas, MuitosClonesDeUmSoPai) {
+    // Every clone finds its parent by id; a search per clone would make this
+    // project take minutes.
+    Projeto p;
+    auto pai = numerador("Pai", 1, 2);
+    p.numeradores.push_back(pai);
+    for (int i = 0; i < 100000; ++i) p.numeradores.push_back(numerador("R" + std::to_string(i), 1, 1, false));
+    for (int i = 0; i < 100000; ++i) p.numeradores.push_back(clone("C", pai->id));
+    EXPECT_NO_THROW(validar_projeto(p));
+    const auto plano = plano_de_paginas(p);
+    ASSERT_EQ(plano.size(), 2u);
+    EXPECT_EQ(plano[1].textos.size(), 100001u);
+    EXPECT_EQ(plano[1].textos.back().texto, "2");
+    EXPECT_EQ(textos_da_pagina(p, 1).back().texto, "2");
+    EXPECT_EQ(valores_da_pagina(p, 1).size(), 200001u);
 }

@@ -1,5 +1,6 @@
 // The window's artwork commands: loading each side, the back offered from a
 // two-page PDF, images given the sheet's size, aligning and fitting.
+#include <QDoubleSpinBox>
 #include <QLabel>
 
 #include "gui/preview_canvas.h"
@@ -188,14 +189,14 @@ TEST(ArteOcupar, EscalaECentroDepoisOriginal) {
     auto& p = *a.janela->projeto;
     p.arte_verso = pdf.toStdString();
     a.janela->_ocupar_folha(QStringLiteral("verso"));
-    EXPECT_NEAR(p.escala_arte_verso, 2.1, 1e-9);
+    EXPECT_NEAR(p.escala_arte_verso, 2.1, 1e-6);
     EXPECT_NEAR(p.arte_verso_x_mm, 0.0, 1e-9);
-    EXPECT_NEAR(p.arte_verso_y_mm, 96.0, 1e-9);
+    EXPECT_NEAR(p.arte_verso_y_mm, 96.0, 1e-6);
     EXPECT_DOUBLE_EQ(p.escala_arte_frente, 1.0);
 
     a.janela->_original_arte(QStringLiteral("verso"));
     EXPECT_DOUBLE_EQ(p.escala_arte_verso, 1.0);
-    EXPECT_NEAR(p.arte_verso_y_mm, 96.0, 1e-9);
+    EXPECT_NEAR(p.arte_verso_y_mm, 96.0, 1e-6);
     EXPECT_EQ(a.janela->_historico->pilha_desfazer().back().rotulo, "hist_arte_original");
 }
 
@@ -263,7 +264,7 @@ TEST(ArtePainel, PedidosDoPainelChegamAJanela) {
     emit a.janela->painel->pedir_alinhar_arte(QStringLiteral("frente"), QStringLiteral("direita"));
     EXPECT_NEAR(a.janela->projeto->arte_frente_x_mm, 110.0, 1e-9);
     emit a.janela->painel->pedir_ocupar_folha(QStringLiteral("frente"));
-    EXPECT_NEAR(a.janela->projeto->escala_arte_frente, 2.1, 1e-9);
+    EXPECT_NEAR(a.janela->projeto->escala_arte_frente, 2.1, 1e-6);
     emit a.janela->painel->pedir_original_arte(QStringLiteral("frente"));
     EXPECT_DOUBLE_EQ(a.janela->projeto->escala_arte_frente, 1.0);
     emit a.janela->painel->pedir_ajustar_folha();

@@ -3,6 +3,7 @@
 // window while it runs.
 #include <QCloseEvent>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include "gui/gerar_worker.h"
@@ -144,7 +145,10 @@ TEST(GerarFim, CanceladoNaoEscreveNadaNemMostraCaixa) {
     a.roteiro->salvar.push_back(pdf);
     a.janela->_gerar_pdf();
     ASSERT_FALSE(a.janela->_progresso.isNull());
-    a.janela->_progresso->cancel();  // the Cancel button
+    QPushButton* cancelar = a.janela->_progresso->findChild<QPushButton*>();
+    ASSERT_NE(cancelar, nullptr);
+    EXPECT_EQ(cancelar->text(), QStringLiteral("Cancel"));
+    cancelar->click();
     ASSERT_TRUE(esperar([&] { return a.terminou(); }));
     EXPECT_TRUE(a.roteiro->caixas.empty());
     EXPECT_FALSE(QFile::exists(pdf));
@@ -173,6 +177,7 @@ TEST(GerarFim, FecharAJanelaDuranteAGeracaoEsperaOTrabalho) {
     a.janela->_gerar_pdf();
     QPointer<gui::GerarWorker> worker = a.janela->_worker;
     ASSERT_FALSE(worker.isNull());
+    a.roteiro->respostas.push_back(botao(QStringLiteral("Exit without saving")));
     QCloseEvent evento;
     QApplication::sendEvent(a.janela.get(), &evento);
     EXPECT_TRUE(evento.isAccepted());
@@ -180,7 +185,7 @@ TEST(GerarFim, FecharAJanelaDuranteAGeracaoEsperaOTrabalho) {
     EXPECT_TRUE(worker.isNull() || worker->isFinished());
     EXPECT_TRUE(a.janela->_progresso.isNull());
     QTest::qWait(50);
-    EXPECT_TRUE(a.roteiro->caixas.empty());
+    EXPECT_EQ(a.roteiro->caixas.size(), 1u);  // only the close question
     EXPECT_FALSE(QFile::exists(saida));
 }
 

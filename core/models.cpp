@@ -1,7 +1,6 @@
 #include "core/models.h"
 
 #include <charconv>
-#include <mutex>
 #include <random>
 
 #include "core/sequencing.h"

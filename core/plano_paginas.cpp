@@ -29,14 +29,20 @@ std::vector<_Colocado> _resolver(const Projeto& projeto) {
     return colocados;
 }
 
+std::int64_t _largura(std::int64_t v) { return static_cast<std::int64_t>(std::to_string(v).size()); }
+
 // What the plan would hold, estimated from above: every text record plus its
 // characters when they do not fit the string's inline buffer.
-bool _cabe_na_memoria(const std::vector<_Colocado>& colocados, std::int64_t frentes) {
+bool _cabe_na_memoria(const std::vector<_Colocado>& colocados, std::int64_t frentes, std::int64_t copias) {
+    const std::int64_t ultimo_passo = frentes > 0 ? (frentes - 1) / copias : 0;
     std::int64_t por_frente = static_cast<std::int64_t>(sizeof(PaginaPlanejada));
     for (const auto& c : colocados) {
         const Numerador& n = *c.numerador;
-        const auto caracteres = static_cast<std::int64_t>(n.prefixo.size() + n.sufixo.size()) +
-                                std::max<std::int64_t>(n.digitos, 20);
+        std::int64_t ultimo = 0;
+        const std::int64_t numero = __builtin_add_overflow(c.primeiro, ultimo_passo, &ultimo)
+                                        ? 20
+                                        : std::max({n.digitos, _largura(c.primeiro), _largura(ultimo)});
+        const auto caracteres = static_cast<std::int64_t>(n.prefixo.size() + n.sufixo.size()) + numero;
         std::int64_t texto = static_cast<std::int64_t>(sizeof(TextoPlanejado));
         if (caracteres > 15) texto += caracteres + 1;
         if (__builtin_add_overflow(por_frente, texto, &por_frente)) return false;
@@ -57,7 +63,7 @@ std::vector<PaginaPlanejada> plano_de_paginas(const Projeto& projeto) {
     const auto colocados = _resolver(projeto);
     // The page limit alone does not bound memory: a front carries every
     // placed numerator, and prefixes may be long.
-    if (!_cabe_na_memoria(colocados, frentes)) {
+    if (!_cabe_na_memoria(colocados, frentes, projeto.copias_por_numero)) {
         throw ValidacaoError("Os textos das " + std::to_string(total) +
                              " páginas não cabem na memória (o limite é " +
                              std::to_string(MAX_BYTES_PLANO / (1024 * 1024)) +

@@ -76,6 +76,14 @@ VistaDaPagina vista_da_pagina(fz_context* ctx, pdf_obj* pagina) {
     return {caixa, para_vista, w, h};
 }
 
+// MuPDF rebuilds a damaged file as best it can, and what it recovers from a
+// truncated one may lack the artwork: printing that would waste the run.
+void recusar_se_reconstruido(fz_context* ctx, pdf_document* doc, const std::string& caminho) {
+    if (pdf_was_repaired(ctx, doc))
+        throw std::runtime_error("O PDF da arte está danificado" +
+                                 (caminho.empty() ? std::string{} : ": " + caminho) + ".");
+}
+
 pdf_obj* pagina_de(fz_context* ctx, pdf_document* doc, int indice) {
     pdf_obj* pagina = nullptr;
     executar_mupdf(ctx, [&] { pagina = pdf_lookup_page_obj(ctx, doc, indice); });
@@ -213,6 +221,7 @@ DocumentoPdf abrir_arte_como_pdf(const std::string& caminho, const Projeto& proj
     // A broken page tree shows up here, as the library's error, rather than
     // as a wrong page count later.
     executar_mupdf(ctx, [&] { pdf_count_pages(ctx, aberto); });
+    recusar_se_reconstruido(ctx, aberto, caminho);
     return doc;
 }
 
@@ -232,6 +241,8 @@ std::string _xobject_da_arte(pdf_document* saida, pdf_document* src, int indice)
     pdf_obj* pagina = pagina_de(ctx, src, indice);
     VistaDaPagina vista = vista_da_pagina(ctx, pagina);
     ObjetoPdf xobj(criar_xobject(ctx, saida, pagina, vista.caixa));
+    // Copying the page reads all its objects: damage may only show now.
+    recusar_se_reconstruido(ctx, src, "");
     nome = _registrar_xobject_da_arte(saida, src, indice);
     por_xobject_nos_recursos(ctx, saida, nome, xobj.get());
     return nome;

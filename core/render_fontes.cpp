@@ -204,6 +204,7 @@ double _largura_texto(const std::string& texto, const std::string& fontname,
     fz_context* ctx = contexto_mupdf();
     std::vector<char32_t> codigos = _codigos_utf8(texto);
     double largura = 0.0;
+    auto uso = _CACHE_FONTES.travar_uso();
     executar_mupdf(ctx, [&] {
         for (char32_t cp : codigos) {
             int gid = fz_encode_character(ctx, fonte, static_cast<int>(cp));

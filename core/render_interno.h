@@ -74,10 +74,16 @@ public:
     fz_font* obter(const std::string& caminho);
     // A standard font by its PDF name ("Times-Bold"), for metrics.
     fz_font* obter_padrao(const std::string& fonte_padrao);
+    // Held while a cached font is read: MuPDF fills a font's glyph caches
+    // lazily, without a lock of its own.
+    std::unique_lock<std::mutex> travar_uso() { return std::unique_lock<std::mutex>(uso_); }
 
 private:
     std::mutex trava_;
-    std::unordered_map<std::string, fz_font*> fontes_;
+    std::mutex uso_;
+    // Never freed: the fonts serve until the process ends, also while
+    // other static objects are being destroyed.
+    std::unordered_map<std::string, fz_font*>& fontes_ = *new std::unordered_map<std::string, fz_font*>;
 };
 extern _CacheFontes _CACHE_FONTES;
 

@@ -14,24 +14,27 @@ namespace {
 // The bytes that make an object what it is: its dictionary or value, with
 // references as they stand now, and for a stream its stored data.
 std::string assinatura(fz_context* ctx, pdf_document* doc, int num, pdf_obj* obj) {
+    // Copied into C++ strings outside fz_try: an allocation failure there
+    // must not unwind through MuPDF's error frames.
+    char* texto = nullptr;
+    size_t n = 0;
+    executar_mupdf(ctx, [&] { texto = pdf_sprint_obj(ctx, nullptr, 0, &n, obj, 1, 0); });
     std::string r;
-    executar_mupdf(ctx, [&] {
-        size_t n = 0;
-        char* texto = pdf_sprint_obj(ctx, nullptr, 0, &n, obj, 1, 0);
-        fz_try(ctx) { r.assign(texto, n); }
-        fz_always(ctx) { fz_free(ctx, texto); }
-        fz_catch(ctx) { fz_rethrow(ctx); }
-    });
+    try {
+        r.assign(texto, n);
+    } catch (...) {
+        fz_free(ctx, texto);
+        throw;
+    }
+    fz_free(ctx, texto);
     if (pdf_obj_num_is_stream(ctx, doc, num)) {
+        fz_buffer* dados = nullptr;
+        executar_mupdf(ctx, [&] { dados = pdf_load_raw_stream_number(ctx, doc, num); });
+        BufferFz dono(dados);
+        unsigned char* p = nullptr;
+        size_t tam = fz_buffer_storage(ctx, dados, &p);
         r += "\nstream\n";
-        executar_mupdf(ctx, [&] {
-            fz_buffer* dados = pdf_load_raw_stream_number(ctx, doc, num);
-            unsigned char* p = nullptr;
-            size_t n = fz_buffer_storage(ctx, dados, &p);
-            fz_try(ctx) { r.append(reinterpret_cast<const char*>(p), n); }
-            fz_always(ctx) { fz_drop_buffer(ctx, dados); }
-            fz_catch(ctx) { fz_rethrow(ctx); }
-        });
+        r.append(reinterpret_cast<const char*>(p), tam);
     }
     return r;
 }

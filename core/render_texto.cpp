@@ -56,22 +56,31 @@ std::string utf8_de(char32_t cp) {
 void literal_pdf(std::string& cs, std::string_view bytes) {
     cs += '(';
     for (char c : bytes) {
+        // A bare line end inside a string would be read back as a newline.
+        if (c == '\r') {
+            cs += "\\r";
+            continue;
+        }
         if (c == '(' || c == ')' || c == '\\') cs += '\\';
         cs += c;
     }
     cs += ')';
 }
 
-// Glyph ids of an embedded font for an identity-encoded string.
+// Glyph ids of an embedded font for an identity-encoded string (in hex,
+// which compresses better than the raw two-byte codes).
 void hex_de_glifos(std::string& cs, fz_font* fonte, std::string_view texto, const std::string& nome) {
     static const char* DIGITOS = "0123456789ABCDEF";
     fz_context* ctx = contexto_mupdf();
     std::vector<char32_t> codigos = _codigos_utf8(texto);
     std::vector<int> glifos(codigos.size());
-    executar_mupdf(ctx, [&] {
-        for (std::size_t i = 0; i < codigos.size(); ++i)
-            glifos[i] = fz_encode_character(ctx, fonte, static_cast<int>(codigos[i]));
-    });
+    {
+        auto uso = _CACHE_FONTES.travar_uso();
+        executar_mupdf(ctx, [&] {
+            for (std::size_t i = 0; i < codigos.size(); ++i)
+                glifos[i] = fz_encode_character(ctx, fonte, static_cast<int>(codigos[i]));
+        });
+    }
     cs += '<';
     for (std::size_t i = 0; i < codigos.size(); ++i) {
         // Glyph 0 is the font's "missing character" box: never print it
@@ -146,6 +155,7 @@ void _garantir_fonte(pdf_document* saida, const std::string& recurso,
         fz_font* fonte = arquivo ? _CACHE_FONTES.obter(*arquivo) : nullptr;
         std::string padrao = arquivo ? std::string{} : _fonte_padrao_do_recurso(recurso).value_or("Helvetica");
         pdf_obj* recursos = _recursos_compartilhados(saida);
+        auto uso = _CACHE_FONTES.travar_uso();
         executar_mupdf(ctx, [&] {
             pdf_obj* fontes = pdf_dict_get(ctx, recursos, PDF_NAME(Font));
             if (!fontes) fontes = pdf_dict_put_dict(ctx, recursos, PDF_NAME(Font), 4);

@@ -3,6 +3,7 @@
 #include "gui/main_window.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -62,6 +63,10 @@ JanelaPrincipal::~JanelaPrincipal() {
     // The worker is a child of the window; its thread must be over before
     // QObject's destructor deletes it.
     _parar_geracao();
+    // Tearing the widgets down moves the focus, and a field losing it
+    // commits its edit; by then the history is gone.
+    disconnect(painel, nullptr, this, nullptr);
+    disconnect(canvas, nullptr, this, nullptr);
 }
 
 void JanelaPrincipal::_instalar_ganchos_padrao() {
@@ -158,7 +163,17 @@ void JanelaPrincipal::_sair() {
     close();
 }
 
+void JanelaPrincipal::_confirmar_edicao_pendente() {
+    // A field such as the name commits only when editing finishes; the
+    // question below must see what the operator typed last.
+    QWidget* foco = QApplication::focusWidget();
+    if (foco == nullptr || !isAncestorOf(foco)) return;
+    foco->clearFocus();
+    foco->setFocus(Qt::OtherFocusReason);
+}
+
 void JanelaPrincipal::closeEvent(QCloseEvent* evento) {
+    _confirmar_edicao_pendente();
     if (!_tem_mudanca_nao_salva()) {
         _parar_geracao();
         evento->accept();

@@ -166,6 +166,7 @@ private:
     void _conectar_sinais();
     void _montar_barra_status();
     void _instalar_ganchos_padrao();
+    void _confirmar_edicao_pendente();
     void _status(const QString& mensagem);
     QString _nome_exibido() const;
     // Builds a message box over the window and runs it through the hook.

@@ -82,6 +82,8 @@ void SidePanel::_montar_grupo_imagem(QVBoxLayout* layout, const QString& lado,
         for (const auto& [chave, alvo] : alvos) {
             auto* botao = new QPushButton(t(chave));
             botao->setMaximumWidth(58);
+            // The theme's padding would leave no room for "Center" or "Bottom".
+            botao->setStyleSheet(QStringLiteral("padding-left: 2px; padding-right: 2px;"));
             linha->addWidget(botao);
             botoes.append(botao);
             connect(botao, &QPushButton::clicked, this,

@@ -42,8 +42,12 @@ namespace {
 
 QHBoxLayout* _linha_repartida(std::initializer_list<QPushButton*> botoes) {
     auto* linha = new QHBoxLayout;
+    // Equal shares whatever the captions: a long translation is cut rather
+    // than pushing the panel wider than its scroll area.
     for (auto* b : botoes) {
         b->setMinimumWidth(0);
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        b->setStyleSheet(QStringLiteral("padding-left: 2px; padding-right: 2px;"));
         linha->addWidget(b, 1);
     }
     return linha;

@@ -55,7 +55,9 @@ QWidget* _linha_form(std::initializer_list<std::variant<const char*, QWidget*>> 
             continue;
         }
         widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        layout->addWidget(widget, 1);
+        // A capped widget (the digits box) keeps to the left of its share.
+        const bool limitado = widget->maximumWidth() < QWIDGETSIZE_MAX;
+        layout->addWidget(widget, 1, limitado ? Qt::AlignLeft : Qt::Alignment());
     }
     return linha;
 }
@@ -91,6 +93,9 @@ void SidePanel::_montar_secao_propriedades(QVBoxLayout* layout) {
     form->addWidget(_linha_form({"prop_nome", ed_nome}));
     lbl_clone = new QLabel;
     lbl_clone->setStyleSheet(QStringLiteral("color: #6366F1;"));
+    // Shown only for a clone: an empty line between the name and the
+    // position would read as a gap in the form.
+    lbl_clone->hide();
     form->addWidget(lbl_clone);
 
     sp_x = _spin_mm();
@@ -169,7 +174,12 @@ void SidePanel::_montar_secao_propriedades(QVBoxLayout* layout) {
     layout->addWidget(form_widget);
 
     const auto aplicar = [this] { _aplicar_campos(); };
-    connect(ed_nome, &QLineEdit::editingFinished, this, aplicar);
+    // Enter in an untouched name field is no edit: announcing it would open
+    // an empty undo step and throw the redo stack away.
+    connect(ed_nome, &QLineEdit::editingFinished, this, [this] {
+        const auto num = _numerador_atual();
+        if (num && ed_nome->text().toStdString() != num->nome) _aplicar_campos();
+    });
     connect(grupo_de, &QSpinBox::valueChanged, this, aplicar);
     connect(grupo_ate, &QSpinBox::valueChanged, this, aplicar);
     connect(sp_digitos, &QSpinBox::valueChanged, this, aplicar);
@@ -196,6 +206,7 @@ void SidePanel::_mostrar_propriedades(const std::shared_ptr<core::Numerador>& nu
     btn_tirar->setEnabled(num && num->colocado);
     if (!num) {
         lbl_clone->clear();
+        lbl_clone->hide();
         _carregando = false;
         return;
     }
@@ -222,9 +233,11 @@ void SidePanel::_mostrar_propriedades(const std::shared_ptr<core::Numerador>& nu
         const auto pai = projeto->numerador_por_id(*num->clone_de);
         const QString nome_pai = pai ? QString::fromStdString(pai->nome) : QStringLiteral("(?)");
         lbl_clone->setText(t("prop_clone_de", {{QStringLiteral("nome"), nome_pai}}));
+        lbl_clone->show();
     } else {
         _mostrar_range(true);
         lbl_clone->clear();
+        lbl_clone->hide();
         grupo_de->setValue(_limitado(num->numero_inicial, 0, 100000000));
         grupo_ate->setValue(_limitado(num->numero_final, 0, 100000000));
     }

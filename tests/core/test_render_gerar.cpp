@@ -193,9 +193,15 @@ TEST(GerarPdf, FalhasNaoDeixamArquivoNemTemporario) {
     const std::vector<Caso> casos{
         {"pdf danificado",
          [](Trabalho& t) {
-             std::string bytes = teste::ler_arquivo(t.pasta / "arte.pdf");
              teste::escrever_arquivo(t.pasta / "ruim.pdf", "%PDF-1.4\n" + std::string(200, 'x'));
              t.projeto.arte_frente = t.pasta / "ruim.pdf";
+         },
+         false},
+        {"pdf truncado",
+         [](Trabalho& t) {
+             std::string bytes = teste::ler_arquivo(t.pasta / "arte.pdf");
+             teste::escrever_arquivo(t.pasta / "cortado.pdf", bytes.substr(0, bytes.size() * 3 / 10));
+             t.projeto.arte_frente = t.pasta / "cortado.pdf";
          },
          false},
         {"imagem que nao e imagem",

@@ -18,7 +18,7 @@ std::array<int, 3> pixel(const ImagemRgb& im, int x, int y) {
 }
 
 const std::array<int, 3> BRANCO{255, 255, 255};
-const std::array<int, 3> AZUL_DA_ARTE{204, 230, 255};
+const std::array<int, 3> AZUL_DA_ARTE{204, 229, 255};  // fill 0.8 0.9 1 as MuPDF rounds it
 
 }  // namespace
 

@@ -405,7 +405,7 @@ TEST(PlanoDePaginas, LimitesDoTrabalho) {
         {MAX64 / 2, true, 1, 1,
          "O trabalho teria 9223372036854775806 páginas; o limite é 1000000 páginas por PDF — divida o range em "
          "partes."},
-        {100'000, false, 1, 300,
+        {100'000, false, 1, 1000,
          "Os textos das 100000 páginas não cabem na memória (o limite é 1024 MB) — divida o range em partes ou "
          "encurte prefixos e sufixos."},
     };

@@ -29,8 +29,9 @@ struct ComRelogio : Ambiente {
         auto canvas = janela->canvas;
         emit canvas->arrasto_iniciado(id(n));
         emit canvas->elemento_selecionado(id(n));
+        const double x0 = vivo()->posicao_x_mm;
         for (int passo = 1; passo <= 3; ++passo) {
-            emit canvas->elemento_movido(id(n), vivo()->posicao_x_mm + dx / 3.0, vivo()->posicao_y_mm);
+            emit canvas->elemento_movido(id(n), x0 + dx * passo / 3.0, vivo()->posicao_y_mm);
             agora += 0.05;
         }
     }
@@ -61,7 +62,7 @@ TEST(HistoricoArrasto, ToquesDeSetaJuntosOuSeparadosPelaPausa) {
         double intervalo_s;
         std::size_t passos;
     };
-    for (const Caso& c : {Caso{0.5, 1u}, Caso{0.8, 5u}}) {
+    for (const Caso& c : {Caso{0.75, 1u}, Caso{0.85, 5u}}) {
         ComRelogio a;
         for (int i = 0; i < 5; ++i) {
             emit a.janela->canvas->arrasto_iniciado(id(a.n));
@@ -81,6 +82,7 @@ TEST(HistoricoArrasto, ToqueSemMoverEPuladoNoDesfazer) {
     EXPECT_EQ(a.status(), QStringLiteral("Nothing to undo."));
     EXPECT_FALSE(a.janela->act_desfazer->isEnabled());
 
+    a.agora += 5.0;
     a.arrastar(3.0);
     a.agora += 5.0;
     emit a.janela->canvas->arrasto_iniciado(id(a.n));
@@ -154,8 +156,9 @@ TEST(HistoricoEstado, DesfazerAteOSalvoTiraABola) {
 TEST(HistoricoEstado, DesfazerEncerraInsercao) {
     ComRelogio a;
     auto fora = teste::numerador(*a.janela->projeto, "Fora", 1, 10, false);
-    a.janela->painel->recarregar_lista(id(fora));
+    a.janela->painel->recarregar_lista();
     a.arrastar(1.0);
+    a.janela->painel->selecionar(id(fora));
     a.janela->_iniciar_insercao();
     ASSERT_TRUE(a.janela->_modo_insercao_id.has_value());
     a.janela->desfazer();

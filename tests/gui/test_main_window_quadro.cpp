@@ -2,6 +2,9 @@
 // the exit and close questions, the language choice.
 #include <QAction>
 #include <QCloseEvent>
+#include <QLineEdit>
+
+#include "gui/side_panel.h"
 
 #include "test_main_window_apoio.h"
 
@@ -191,4 +194,34 @@ TEST(QuadroIdioma, EscolhaGuardadaMasNaoAplicada) {
     EXPECT_EQ(QSettings().value(QStringLiteral("idioma")).toString(), QStringLiteral("en"));
     EXPECT_EQ(a.roteiro->caixas.size(), 2u);
     QSettings().remove(QStringLiteral("idioma"));
+}
+
+TEST(QuadroFechar, NomeDigitadoSemEnterContaComoMudanca) {
+    Ambiente a;
+    teste::numerador(*a.janela->projeto, "N", 1, 5);
+    a.janela->_estado_salvo = a.janela->projeto->to_dict();
+    a.janela->painel->recarregar_lista(QString::fromStdString(a.janela->projeto->numeradores[0]->id));
+    a.janela->show();
+    QApplication::setActiveWindow(a.janela.get());
+    QLineEdit* nome = a.janela->painel->ed_nome;
+    nome->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == nome; }));
+    QTest::keyClicks(nome, QStringLiteral("ovo"));
+
+    a.roteiro->respostas.push_back(botao(QStringLiteral("Stay in the project")));
+    EXPECT_FALSE(fechar(*a.janela));
+    ASSERT_EQ(a.roteiro->caixas.size(), 1u);
+    EXPECT_EQ(a.janela->projeto->numeradores[0]->nome, "Novo");
+}
+
+TEST(QuadroFechar, DestruirComCampoFocadoNaoQuebra) {
+    Ambiente a;
+    teste::numerador(*a.janela->projeto, "N", 1, 5);
+    a.janela->painel->recarregar_lista(QString::fromStdString(a.janela->projeto->numeradores[0]->id));
+    a.janela->show();
+    QApplication::setActiveWindow(a.janela.get());
+    a.janela->painel->ed_nome->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.janela->painel->ed_nome->hasFocus(); }));
+    QTest::keyClicks(a.janela->painel->ed_nome, QStringLiteral("x"));
+    a.janela.reset();
 }

@@ -146,6 +146,11 @@ TEST_F(PropriedadesTeste, TypingANameWritesNothingUntilEditingFinishes) {
     QTest::keyClick(p.ed_nome, Qt::Key_Return);
     EXPECT_EQ(n->nome, "N1X");
     EXPECT_EQ(p.lista->currentItem()->text(), "N1X");
+
+    // Enter again without a change is no edit.
+    limpar();
+    QTest::keyClick(p.ed_nome, Qt::Key_Return);
+    EXPECT_TRUE(eventos.isEmpty());
 }
 
 TEST_F(PropriedadesTeste, ACloneNeverWritesItsRange) {

@@ -1,6 +1,8 @@
 // Opening the artwork, checking its page index, and placing it on a sheet
 // as one shared form XObject.
+#include <cctype>
 #include <cmath>
+#include <numbers>
 #include <filesystem>
 #include <string>
 
@@ -44,7 +46,7 @@ Matriz giro(std::int64_t graus) {
         case 180: return {-1, 0, 0, -1, 0, 0};
         case 270: return {0, -1, 1, 0, 0, 0};
         default: {
-            double r = static_cast<double>(graus) * M_PI / 180.0;
+            double r = static_cast<double>(graus) * std::numbers::pi / 180.0;
             return {std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
         }
     }

@@ -1,6 +1,7 @@
 // Which font a numerator's family and style become in the PDF, and how wide
 // a text set in it is.
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>

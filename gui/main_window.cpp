@@ -156,6 +156,7 @@ void JanelaPrincipal::_atualizar_titulo() {
 // --- leaving -----------------------------------------------------------------
 
 void JanelaPrincipal::_sair() {
+    _confirmar_edicao_pendente();
     if (!_tem_mudanca_nao_salva() &&
         !_perguntar(t(QStringLiteral("sair_titulo")), t(QStringLiteral("sair_msg")))) {
         return;

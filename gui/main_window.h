@@ -166,6 +166,7 @@ private:
     void _conectar_sinais();
     void _montar_barra_status();
     void _instalar_ganchos_padrao();
+    // Commits the edit of a focused field that writes only when editing ends.
     void _confirmar_edicao_pendente();
     void _status(const QString& mensagem);
     QString _nome_exibido() const;

@@ -74,11 +74,13 @@ bool JanelaPrincipal::abrir_arquivo(const QString& caminho) {
 }
 
 bool JanelaPrincipal::salvar_projeto() {
+    _confirmar_edicao_pendente();
     if (_caminho_projeto) return _escrever_projeto(*_caminho_projeto);
     return salvar_projeto_como();
 }
 
 bool JanelaPrincipal::salvar_projeto_como() {
+    _confirmar_edicao_pendente();
     QString sugestao = _caminho_projeto.value_or(QString());
     if (sugestao.isEmpty()) sugestao = _nome_sugerido().replace(QStringLiteral(".pdf"), EXT_PROJETO);
     QString caminho = ganchos.pedir_arquivo_salvar(t(QStringLiteral("dlg_salvar_projeto")),
@@ -119,6 +121,9 @@ void JanelaPrincipal::_carregar_projeto(std::shared_ptr<core::Projeto> novo,
     if (frente_existe) {
         atualizar_preview();
         canvas->ajustar_na_janela();
+        // Also after a damaged artwork stopped the refresh: no numerator of
+        // the replaced project may stay on the canvas.
+        _textos_do_lado(_lado_preview);
     } else {
         canvas->set_pagina(std::nullopt, 1.0, 595.0, 842.0);
         atualizar_textos_preview();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,15 @@
 namespace teste {
 
 namespace fs = std::filesystem;
+
+inline void definir_ambiente(const char* nome, const std::optional<std::string>& valor) {
+#ifdef _WIN32
+    _putenv_s(nome, valor ? valor->c_str() : "");
+#else
+    if (valor) setenv(nome, valor->c_str(), 1);
+    else unsetenv(nome);
+#endif
+}
 
 inline const char* DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 

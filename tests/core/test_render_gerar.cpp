@@ -61,9 +61,14 @@ TEST(GerarPdf, FrenteEVersoEmOrdemComProgressoEUmXObjectPorLado) {
     Trabalho t;
     t.com_verso();
     std::vector<std::pair<std::int64_t, std::int64_t>> progresso;
-    ResultadoGeracao r = gerar_pdf(t.projeto, t.saida, [&](std::int64_t a, std::int64_t b) {
-        progresso.emplace_back(a, b);
-    });
+    int perguntas = 0;  // asked before each page, never after the last
+    ResultadoGeracao r = gerar_pdf(
+        t.projeto, t.saida, [&](std::int64_t a, std::int64_t b) { progresso.emplace_back(a, b); },
+        [&] {
+            ++perguntas;
+            return false;
+        });
+    EXPECT_EQ(perguntas, 6);
     EXPECT_EQ(r.caminho, t.saida);
     EXPECT_EQ(r.total_paginas, 6);
     EXPECT_FALSE(r.cancelado);
@@ -219,7 +224,7 @@ TEST(GerarPdf, FalhasNaoDeixamArquivoNemTemporario) {
              teste::escrever_arquivo(t.pasta / "ruim.ttf", "nao e fonte");
              t.projeto.numeradores[0]->fonte = "x";
              // An unreadable font file reached through the fonts folder.
-             setenv("WINDIR", t.pasta.caminho.c_str(), 1);
+             teste::definir_ambiente("WINDIR", t.pasta.caminho.string());
              std::filesystem::create_directories(t.pasta.caminho / "Fonts");
              std::filesystem::rename(t.pasta / "ruim.ttf", t.pasta.caminho / "Fonts" / "x.ttf");
          },
@@ -240,7 +245,7 @@ TEST(GerarPdf, FalhasNaoDeixamArquivoNemTemporario) {
             outra = true;
             EXPECT_GT(std::string(e.what()).size(), 0u);
         }
-        unsetenv("WINDIR");
+        teste::definir_ambiente("WINDIR", std::nullopt);
         EXPECT_EQ(validacao, c.validacao);
         EXPECT_EQ(outra, !c.validacao);
         EXPECT_EQ(teste::ler_arquivo(t.saida), "ANTIGO");

@@ -33,11 +33,10 @@ struct WindirTemporario {
     WindirTemporario() {
         if (const char* v = std::getenv("WINDIR")) antigo = v;
         std::filesystem::create_directories(pasta.caminho / "Fonts");
-        setenv("WINDIR", pasta.caminho.c_str(), 1);
+        teste::definir_ambiente("WINDIR", pasta.caminho.string());
     }
     ~WindirTemporario() {
-        if (antigo) setenv("WINDIR", antigo->c_str(), 1);
-        else unsetenv("WINDIR");
+        teste::definir_ambiente("WINDIR", antigo);
     }
     std::string fonte(const std::string& nome) {
         auto p = pasta.caminho / "Fonts" / nome;

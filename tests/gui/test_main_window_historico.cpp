@@ -235,3 +235,21 @@ TEST(HistoricoPainel, PassosAnunciadosPeloPainel) {
     EXPECT_EQ(a.status(), QStringLiteral("Undone: new numerator"));
     EXPECT_EQ(a.janela->painel->projeto, a.janela->projeto);
 }
+
+TEST(HistoricoEstado, ArteRecusadaNaoDeixaNumerosDoProjetoAntigo) {
+    ComRelogio a;
+    a.arrastar(5.0);
+    a.janela->projeto->arte_frente = a.caminho("sumiu.pdf").toStdString();
+    a.janela->desfazer();  // the restored state still names the missing file? no: it has none
+    a.janela->projeto->arte_frente = a.caminho("sumiu.pdf").toStdString();
+    a.agora += 5.0;
+    a.arrastar(5.0);
+    a.roteiro->caixas.clear();
+    a.janela->desfazer();
+    ASSERT_EQ(a.roteiro->caixas.size(), 1u);
+    EXPECT_EQ(a.roteiro->caixas[0].titulo, QStringLiteral("Invalid artwork"));
+    const auto& textos = a.janela->canvas->folha()->_textos;
+    ASSERT_EQ(textos.size(), 1u);
+    EXPECT_EQ(textos[0].numerador, a.vivo());
+    EXPECT_DOUBLE_EQ(textos[0].numerador->posicao_x_mm, 20.0);
+}

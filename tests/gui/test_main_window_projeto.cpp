@@ -2,6 +2,7 @@
 // save and save as, with their failure boxes.
 #include <QAction>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include "core/projeto_arquivo.h"
 #include "gui/preview_canvas.h"
@@ -242,4 +243,21 @@ TEST(ProjetoSalvar, FalhaGuardaCaminhoEBolaETentaDeNovo) {
     EXPECT_TRUE(a.janela->salvar_projeto());
     EXPECT_EQ(a.janela->windowTitle(), QStringLiteral("Velmora — p.velmo"));
     EXPECT_EQ(core::ler_arquivo_projeto(a.caminho("some/p.velmo").toStdString()).copias_por_numero, 5);
+}
+
+TEST(ProjetoSalvar, NomeDigitadoSemEnterEntraNoArquivo) {
+    Ambiente a;
+    auto n = teste::numerador(*a.janela->projeto, "N", 1, 5);
+    a.janela->painel->recarregar_lista(QString::fromStdString(n->id));
+    a.janela->show();
+    QApplication::setActiveWindow(a.janela.get());
+    QLineEdit* nome = a.janela->painel->ed_nome;
+    nome->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == nome; }));
+    QTest::keyClicks(nome, QStringLiteral("2"));
+    ASSERT_TRUE(a.janela->_escrever_projeto(a.caminho("antes.velmo")));  // the raw write sees no edit yet
+    a.roteiro->salvar.push_back(a.caminho("digitado.velmo"));
+    ASSERT_TRUE(a.janela->salvar_projeto_como());
+    EXPECT_EQ(core::ler_arquivo_projeto(a.caminho("digitado.velmo").toStdString()).numeradores[0]->nome, "N2");
+    EXPECT_EQ(QApplication::focusWidget(), nome);
 }

@@ -110,28 +110,11 @@ bool letra_ou_digito(char32_t cp) {
     }
 }
 
-void acrescentar_utf8(std::string& s, char32_t cp) {
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 std::string recurso_de_arquivo(const std::string& nome, bool negrito, bool italico) {
     std::string r = "F_";
     for (char32_t cp : _codigos_utf8(nome))
-        if (letra_ou_digito(cp)) acrescentar_utf8(r, cp);
+        if (letra_ou_digito(cp)) _acrescentar_utf8(r, cp);
     if (negrito) r += 'B';
     if (italico) r += 'I';
     return r;
@@ -151,6 +134,24 @@ std::optional<std::filesystem::path> pasta_fontes_sistema() {
 }
 
 }  // namespace
+
+void _acrescentar_utf8(std::string& s, char32_t cp) {
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
 
 std::optional<std::string> _caminho_fonte_windows(const std::string& nome) {
     // The name comes from the project file: it may only name a file inside

@@ -118,4 +118,7 @@ void _mesclar_duplicados(pdf_document* doc);
 // and the temporary file removed.
 void _salvar_documento(pdf_document* doc, const std::string& caminho);
 
+// Appends one code point to a UTF-8 string.
+void _acrescentar_utf8(std::string& s, char32_t cp);
+
 }  // namespace core

@@ -25,30 +25,17 @@ int byte_winansi(char32_t cp) {
     return -1;
 }
 
-std::string utf8_de(char32_t cp) {
+
+std::string utf8_de_um(char32_t cp) {
     std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    _acrescentar_utf8(s, cp);
     return s;
 }
 
 [[noreturn]] void falta_caractere(char32_t cp, std::string_view texto, const std::string& fonte) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
-    std::string visivel = cp >= 0x20 && cp != 0x7F ? utf8_de(cp) : std::string("?");
+    std::string visivel = cp >= 0x20 && cp != 0x7F ? utf8_de_um(cp) : std::string("?");
     throw ValidacaoError("A fonte '" + fonte + "' não tem o caractere '" + visivel + "' (" + hex +
                          ") do texto '" + std::string(texto) + "'.");
 }

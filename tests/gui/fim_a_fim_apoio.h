@@ -247,3 +247,6 @@ inline int contar_formularios(const std::string& caminho) {
 }
 
 }  // namespace fim_a_fim
+
+// Readable failure messages for Qt texts.
+inline void PrintTo(const QString& texto, std::ostream* saida) { *saida << '"' << texto.toStdString() << '"'; }

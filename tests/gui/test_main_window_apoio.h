@@ -143,9 +143,23 @@ private:
     }
 };
 
+// Test programs run side by side (ctest -j); each keeps its settings in a
+// folder of its own so that one program's remembered folder never leaks
+// into another's.
+inline void _configuracao_propria() {
+    static QTemporaryDir pasta;
+    static const bool feito = [] {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, pasta.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, pasta.path());
+        return true;
+    }();
+    (void)feito;
+}
+
 // One window with a script, in English, with its own remembered folder.
 struct Ambiente {
     Ambiente() {
+        _configuracao_propria();
         gui::definir_idioma(QStringLiteral("en"));
         QSettings().remove(gui::CHAVE);
         janela = std::make_unique<gui::JanelaPrincipal>();

@@ -238,13 +238,8 @@ TEST(HistoricoPainel, PassosAnunciadosPeloPainel) {
 
 TEST(HistoricoEstado, ArteRecusadaNaoDeixaNumerosDoProjetoAntigo) {
     ComRelogio a;
+    a.janela->projeto->arte_frente = a.caminho("sumiu.pdf").toStdString();  // the file went away
     a.arrastar(5.0);
-    a.janela->projeto->arte_frente = a.caminho("sumiu.pdf").toStdString();
-    a.janela->desfazer();  // the restored state still names the missing file? no: it has none
-    a.janela->projeto->arte_frente = a.caminho("sumiu.pdf").toStdString();
-    a.agora += 5.0;
-    a.arrastar(5.0);
-    a.roteiro->caixas.clear();
     a.janela->desfazer();
     ASSERT_EQ(a.roteiro->caixas.size(), 1u);
     EXPECT_EQ(a.roteiro->caixas[0].titulo, QStringLiteral("Invalid artwork"));

@@ -2,6 +2,7 @@
 // every rotation and alignment the preview's text starts where the PDF's
 // glyphs start (scaled to the zoom), reads the same way and ends where they
 // end, to within the difference between the two fonts' widths.
+#include <ostream>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -70,6 +71,10 @@ struct Fonte {
     double tamanho_pt;
     double zoom;
 };
+
+void PrintTo(const Fonte& f, std::ostream* os) {
+    *os << f.familia << " " << f.tamanho_pt << " pt, zoom " << f.zoom;
+}
 
 struct Alinhamento {
     const char* nome;

@@ -1,4 +1,5 @@
 // The Page tab and the footer of the side panel.
+#include <ostream>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -74,6 +75,8 @@ struct CasoFolha {
     int orientacao;  // -1: not looked at
     bool spins_ativos;
 };
+
+void PrintTo(const CasoFolha& c, std::ostream* os) { *os << c.largura << " x " << c.altura << " mm"; }
 
 class ReconheceFolha : public PainelTeste, public ::testing::WithParamInterface<CasoFolha> {};
 

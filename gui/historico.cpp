@@ -53,12 +53,15 @@ std::optional<Historico::Passo> Historico::_andar(std::vector<Passo>& origem,
     // Snapshots of changes that changed nothing (a press without a move) are
     // not steps the operator would recognise.
     while (!origem.empty() && _iguais(origem.back().estado, atual)) origem.pop_back();
+    // Even a walk that finds nothing ends the run: the skipped snapshot may
+    // have been the run's only step, and a change that continued it would
+    // then be recorded nowhere.
+    _ultima_chave.clear();
     if (origem.empty()) return std::nullopt;
     Passo passo = std::move(origem.back());
     origem.pop_back();
     destino.push_back({atual, passo.rotulo});
     _aparar(destino);
-    _ultima_chave.clear();
     return passo;
 }
 

@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -171,17 +172,50 @@ struct PaginaLida {
     }
 };
 
-inline std::set<int> _formularios_da_pagina(fz_context* ctx, pdf_document* doc, int indice) {
-    std::set<int> r;
+// The page's content stream(s) as bytes.
+inline std::string _conteudo_da_pagina(fz_context* ctx, pdf_document* doc, pdf_obj* pagina) {
+    std::string bytes;
+    pdf_obj* conteudo = nullptr;
+    int partes = 0;
     core::executar_mupdf(ctx, [&] {
-        pdf_obj* pagina = pdf_lookup_page_obj(ctx, doc, indice);
-        pdf_obj* xobjs = pdf_dict_getp(ctx, pagina, "Resources/XObject");
-        for (int i = 0; i < pdf_dict_len(ctx, xobjs); ++i) {
-            pdf_obj* x = pdf_dict_get_val(ctx, xobjs, i);
+        conteudo = pdf_dict_get(ctx, pagina, PDF_NAME(Contents));
+        partes = pdf_is_array(ctx, conteudo) ? pdf_array_len(ctx, conteudo) : 1;
+    });
+    for (int i = 0; i < partes; ++i) {
+        fz_buffer* buffer = nullptr;
+        core::executar_mupdf(ctx, [&] {
+            pdf_obj* parte = pdf_is_array(ctx, conteudo) ? pdf_array_get(ctx, conteudo, i) : conteudo;
+            buffer = pdf_load_stream(ctx, parte);
+        });
+        core::BufferFz dono(buffer);
+        unsigned char* dados = nullptr;
+        const std::size_t n = fz_buffer_storage(ctx, buffer, &dados);
+        bytes.append(reinterpret_cast<const char*>(dados), n);
+        bytes += '\n';
+    }
+    (void)doc;
+    return bytes;
+}
+
+// Object numbers of the form XObjects that the page's content draws.
+inline std::set<int> _formularios_da_pagina(fz_context* ctx, pdf_document* doc, int indice) {
+    pdf_obj* pagina = nullptr;
+    pdf_obj* xobjs = nullptr;
+    core::executar_mupdf(ctx, [&] {
+        pagina = pdf_lookup_page_obj(ctx, doc, indice);
+        xobjs = pdf_dict_get(ctx, pdf_dict_get_inheritable(ctx, pagina, PDF_NAME(Resources)), PDF_NAME(XObject));
+    });
+    const std::string conteudo = _conteudo_da_pagina(ctx, doc, pagina);
+    std::set<int> r;
+    static const std::regex DO(R"(/([^\s/\[\]()<>{}%]+)\s+Do\b)");
+    for (auto it = std::sregex_iterator(conteudo.begin(), conteudo.end(), DO); it != std::sregex_iterator(); ++it) {
+        const std::string nome = (*it)[1].str();
+        core::executar_mupdf(ctx, [&] {
+            pdf_obj* x = pdf_dict_gets(ctx, xobjs, nome.c_str());
             if (pdf_name_eq(ctx, pdf_dict_get(ctx, x, PDF_NAME(Subtype)), PDF_NAME(Form)))
                 r.insert(pdf_to_num(ctx, x));
-        }
-    });
+        });
+    }
     return r;
 }
 

@@ -245,6 +245,13 @@ struct Operador {
     }
 };
 
+// Channels written with three decimals come back within one step of 255.
+bool mesma_cor(int lida, int esperada) {
+    for (int desloc : {16, 8, 0})
+        if (std::abs(((lida >> desloc) & 0xFF) - ((esperada >> desloc) & 0xFF)) > 1) return false;
+    return true;
+}
+
 QString numero(int n) { return QStringLiteral("Nº ") + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
 
 // The run of `texto` on the page that starts (or, right-aligned, ends) at
@@ -452,11 +459,14 @@ TEST(FimAFim, UmTrabalhoDeRifaDoComecoAoFim) {
 
         // Cut and stack: ticket row r shows 250 × r + the sheet's index + 1.
         const auto t1 = pg.trechos(numero(1 + folha));
+        const auto t2 = pg.trechos(numero(251 + folha));
+        const auto t3 = pg.trechos(numero(501 + folha));
+        const auto t4 = pg.trechos(numero(751 + folha));
         const auto* n1 = trecho_em(t1, 113.0 * MM, 56.0 * MM, false);
         const auto* stub = trecho_em(t1, CANHOTO.x_mm * MM, CANHOTO.y_mm * MM, false);
-        const auto* n2 = trecho_em(pg.trechos(numero(251 + folha)), 113.0 * MM, 130.25 * MM, false);
-        const auto* n3 = trecho_em(pg.trechos(numero(501 + folha)), 100.0 * MM, 215.0 * MM, false);
-        const auto* n4 = trecho_em(pg.trechos(numero(751 + folha)), 195.0 * MM, 278.75 * MM, true);
+        const auto* n2 = trecho_em(t2, 113.0 * MM, 130.25 * MM, false);
+        const auto* n3 = trecho_em(t3, 100.0 * MM, 215.0 * MM, false);
+        const auto* n4 = trecho_em(t4, 195.0 * MM, 278.75 * MM, true);
         ASSERT_NE(n1, nullptr) << texto.toStdString();
         ASSERT_NE(stub, nullptr) << texto.toStdString();
         ASSERT_NE(n2, nullptr) << texto.toStdString();
@@ -466,7 +476,7 @@ TEST(FimAFim, UmTrabalhoDeRifaDoComecoAoFim) {
         EXPECT_EQ(n1->cor, 0x000000);
         EXPECT_NE(n1->fonte.find("Helvetica-Bold"), std::string::npos) << n1->fonte;
         EXPECT_NE(n2->fonte.find("DejaVu"), std::string::npos) << n2->fonte;
-        EXPECT_EQ(n2->cor, 0x005AC8);
+        EXPECT_TRUE(mesma_cor(n2->cor, 0x005AC8)) << std::hex << n2->cor;
         EXPECT_NEAR(n2->dx, 1.0, 1e-6);
         EXPECT_NEAR(n3->dy, -1.0, 1e-6) << "the turned number does not read upwards";
         EXPECT_LT(n3->y1, n3->y0);

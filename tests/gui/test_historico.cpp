@@ -150,3 +150,15 @@ TEST_F(Hist, IgualdadeIgnoraOrdemDosMembros) {
     h.marcar(Json{{"a", 1}, {"b", Json{{"x", 1}, {"y", 2}}}});
     EXPECT_FALSE(h.desfazer(Json{{"b", Json{{"y", 2}, {"x", 1}}}, {"a", 1}}).has_value());
 }
+
+TEST_F(Hist, DesfazerSemNadaAindaQuebraACorrida) {
+    // A press that moved nothing, an undo that finds nothing, then a real
+    // drag within the window: the drag must still be its own step.
+    h.marcar(estado(0), "hist_mover", "mover:a");
+    EXPECT_FALSE(h.desfazer(estado(0)).has_value());
+    agora += 0.1;
+    h.marcar(estado(0), "hist_mover", "mover:a");
+    auto passo = h.desfazer(estado(3));
+    ASSERT_TRUE(passo.has_value());
+    EXPECT_EQ(passo->estado, estado(0));
+}

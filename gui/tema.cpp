@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "gui/recursos.h"
+
 namespace gui {
 
 const QHash<QString, QColor> CORES{
@@ -40,6 +42,12 @@ QString tinta(double alfa) {
         .arg(alfa);
 }
 
+// A packaged image as a style sheet url; quoted, since the program's folder
+// may hold spaces.
+QString url_recurso(const char* nome) {
+    return QStringLiteral("url(\"%1\")").arg(caminho_recurso(QLatin1String(nome)));
+}
+
 QString regras_base() {
     return QStringLiteral(
         "* { font-family: \"Inter\", \"Segoe UI\", \"system-ui\", \"sans-serif\"; font-size: 13px; }\n"
@@ -70,7 +78,7 @@ QString regras_menus() {
 QString regras_abas() {
     return QStringLiteral(
         "QTabWidget::pane { border: 1px solid %1; border-radius: 10px; background: %2; top: -1px; }\n"
-        "QTabBar::tab { background: transparent; color: %3; padding: 8px 16px; margin-right: 2px;"
+        "QTabBar::tab { background: transparent; color: %3; padding: 8px 8px; margin-right: 2px;"
         " font-weight: 600; border-top-left-radius: 8px; border-top-right-radius: 8px; }\n"
         "QTabBar::tab:selected { background: %2; color: %4; border: 1px solid %1;"
         " border-bottom: 2px solid %4; }\n"
@@ -98,13 +106,40 @@ QString regras_campos() {
         " border-radius: 8px; padding: 5px 8px; selection-background-color: %3; }\n"
         "QLineEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus, QComboBox:focus { border: 1px solid %3; }\n"
         "QComboBox::drop-down { border: none; width: 20px; }\n"
+        "QComboBox::down-arrow { image: %5; width: 10px; height: 10px; }\n"
+        "QComboBox::down-arrow:disabled { image: %6; }\n"
+        // The editor inside an editable combo is part of the combo's own
+        // frame: a second border and padding would hide the text.
+        "QComboBox QLineEdit { background: transparent; border: none; border-radius: 0px; padding: 0px; }\n"
         "QComboBox QAbstractItemView { background: %1; border: 1px solid %2; border-radius: 8px;"
         " selection-background-color: %3; selection-color: #fff; outline: none; }\n"
         "QListWidget { background: %1; border: 1px solid %2; border-radius: 8px; padding: 3px; outline: none; }\n"
         "QListWidget::item { padding: 5px 8px; border-radius: 6px; }\n"
         "QListWidget::item:hover { background: %4; }\n"
         "QListWidget::item:selected { background: %3; color: #fff; }\n")
-        .arg(hex("surface"), hex("border"), hex("primary"), tinta(0.08));
+        .arg(hex("surface"), hex("border"), hex("primary"), tinta(0.08), url_recurso("seta_baixo.svg"),
+             url_recurso("seta_baixo_inativa.svg"));
+}
+
+// The step buttons sit in the right padding of the field, one above the
+// other, so the text keeps the whole rest of the width.
+QString regras_setas() {
+    return QStringLiteral(
+        "QSpinBox, QDoubleSpinBox { padding-right: 2px; }\n"
+        "QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { subcontrol-origin: border;"
+        " width: 16px; border: none; background: transparent; }\n"
+        "QAbstractSpinBox::up-button { subcontrol-position: top right; margin: 2px 2px 0px 0px;"
+        " border-top-right-radius: 7px; }\n"
+        "QAbstractSpinBox::down-button { subcontrol-position: bottom right; margin: 0px 2px 2px 0px;"
+        " border-bottom-right-radius: 7px; }\n"
+        "QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover { background: %1; }\n"
+        "QAbstractSpinBox::up-button:pressed, QAbstractSpinBox::down-button:pressed { background: %2; }\n"
+        "QAbstractSpinBox::up-arrow { image: %3; width: 9px; height: 9px; }\n"
+        "QAbstractSpinBox::down-arrow { image: %4; width: 9px; height: 9px; }\n"
+        "QAbstractSpinBox::up-arrow:disabled, QAbstractSpinBox::up-arrow:off { image: %5; }\n"
+        "QAbstractSpinBox::down-arrow:disabled, QAbstractSpinBox::down-arrow:off { image: %6; }\n")
+        .arg(tinta(0.12), tinta(0.16), url_recurso("seta_cima.svg"), url_recurso("seta_baixo.svg"),
+             url_recurso("seta_cima_inativa.svg"), url_recurso("seta_baixo_inativa.svg"));
 }
 
 QString regras_diversos() {
@@ -129,7 +164,7 @@ QString regras_diversos() {
 
 QString qss() {
     return QStringList{regras_base(), regras_menus(), regras_abas(), regras_botoes(),
-                       regras_campos(), regras_diversos()}
+                       regras_campos(), regras_setas(), regras_diversos()}
         .join(QString());
 }
 

@@ -409,13 +409,18 @@ TEST(FimAFim, UmTrabalhoDeRifaDoComecoAoFim) {
     op.balcao.reset();
     op.janela.reset();
 
-    ASSERT_NO_FATAL_FAILURE(op.abrir_programa({QStringLiteral("-style"), projeto_salvo}));
+    ASSERT_NO_FATAL_FAILURE(op.abrir_programa({QStringLiteral("--verbose"), projeto_salvo}));
     EXPECT_TRUE(op.balcao->caixas.empty());
     EXPECT_EQ(op.janela->projeto->to_dict(), gravado);
     EXPECT_EQ(op.janela->windowTitle(), QStringLiteral("Velmora — rifa.velmo"));
     EXPECT_FALSE(op.janela->act_desfazer->isEnabled());
     EXPECT_EQ(op.painel().lista->count(), 5);
     EXPECT_EQ(op.janela->_rotulo_paginas->text(), QStringLiteral("Pages: 500"));
+    // The sheet is on show, fitted to the preview, with the first sheet's numbers.
+    EXPECT_TRUE(op.janela->canvas->folha()->_imagem.has_value());
+    EXPECT_NE(op.janela->canvas->zoom(), 1.0);
+    ASSERT_EQ(op.janela->canvas->folha()->_textos.size(), 5u);
+    EXPECT_EQ(op.janela->canvas->folha()->_textos[0].texto, numero(1).toStdString());
 
     // --- generate: one run cancelled, one completed -------------------------------
     const QString cancelado = op.arquivo(QStringLiteral("cancelado.pdf"));

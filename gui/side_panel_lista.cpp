@@ -13,6 +13,7 @@
 #include "gui/i18n.h"
 #include "gui/preview_canvas.h"
 #include "gui/side_panel.h"
+#include "gui/side_panel_encaixe.h"
 
 namespace gui {
 
@@ -42,11 +43,13 @@ namespace {
 
 QHBoxLayout* _linha_repartida(std::initializer_list<QPushButton*> botoes) {
     auto* linha = new QHBoxLayout;
-    // Equal shares whatever the captions: a long translation is cut rather
-    // than pushing the panel wider than its scroll area.
+    // Equal shares whatever the captions: a long translation wraps onto a
+    // second line rather than pushing the panel wider than its scroll area.
     for (auto* b : botoes) {
         b->setMinimumWidth(0);
-        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        QSizePolicy politica(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        politica.setHeightForWidth(true);
+        b->setSizePolicy(politica);
         b->setStyleSheet(QStringLiteral("padding-left: 2px; padding-right: 2px;"));
         linha->addWidget(b, 1);
     }
@@ -71,14 +74,14 @@ void SidePanel::_montar_secao_lista(QVBoxLayout* layout) {
     dica->setWordWrap(true);
     layout->addWidget(dica);
 
-    btn_novo = new QPushButton(t("btn_novo"));
-    btn_clonar = new QPushButton(t("btn_clonar"));
-    btn_excluir = new QPushButton(t("btn_excluir"));
+    btn_novo = new _BotaoQuebra(t("btn_novo"));
+    btn_clonar = new _BotaoQuebra(t("btn_clonar"));
+    btn_excluir = new _BotaoQuebra(t("btn_excluir"));
     layout->addLayout(_linha_repartida({btn_novo, btn_clonar, btn_excluir}));
-    btn_dividir = new QPushButton(t("btn_dividir"));
+    btn_dividir = new _BotaoQuebra(t("btn_dividir"));
     layout->addWidget(btn_dividir);
-    btn_inserir = new QPushButton(t("btn_inserir"));
-    btn_tirar = new QPushButton(t("btn_tirar"));
+    btn_inserir = new _BotaoQuebra(t("btn_inserir"));
+    btn_tirar = new _BotaoQuebra(t("btn_tirar"));
     layout->addLayout(_linha_repartida({btn_inserir, btn_tirar}));
 
     connect(btn_novo, &QPushButton::clicked, this, &SidePanel::novo_numerador);

@@ -14,6 +14,7 @@
 #include "core/sequencing.h"
 #include "gui/i18n.h"
 #include "gui/side_panel.h"
+#include "gui/side_panel_encaixe.h"
 
 namespace gui {
 
@@ -60,8 +61,11 @@ void SidePanel::_montar_aba_pagina(QVBoxLayout* layout) {
 }
 
 void SidePanel::_montar_rodape(QVBoxLayout* layout) {
-    lbl_paginas = _titulo(t("rodape_folhas") + QStringLiteral(" —"));
-    lbl_paginas->setWordWrap(true);
+    // Bold like every title, and broken only between its groups.
+    lbl_paginas = new _RotuloRodape(t("rodape_folhas") + QStringLiteral(" —"));
+    QFont negrito = lbl_paginas->font();
+    negrito.setBold(true);
+    lbl_paginas->setFont(negrito);
     layout->addWidget(lbl_paginas);
 
     btn_gerar = new QPushButton(t("btn_gerar"));

@@ -18,6 +18,7 @@
 #include "core/fontes.h"
 #include "gui/i18n.h"
 #include "gui/side_panel.h"
+#include "gui/side_panel_encaixe.h"
 
 namespace gui {
 
@@ -32,33 +33,35 @@ int _limitado(std::int64_t valor, int minimo, int maximo) {
 }
 
 // One line of the form: texts become grey labels, labels stay as they are,
-// other widgets share the width.
+// other widgets share the width. A line of two label-and-field pairs stacks
+// them when the narrow panel cannot show both fields' contents side by side.
 QWidget* _linha_form(std::initializer_list<std::variant<const char*, QWidget*>> itens) {
-    auto* linha = new QWidget;
-    auto* layout = new QHBoxLayout(linha);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    QList<_LinhaPares::Par> pares;
     for (const auto& item : itens) {
         if (const auto* texto = std::get_if<const char*>(&item)) {
             // "X:" and "Y:" read the same in every language.
             const QString chave = QString::fromUtf8(*texto);
             const bool eixo = chave == QLatin1String("X:") || chave == QLatin1String("Y:");
-            const QString rotulo = eixo ? chave : t(chave);
-            auto* label = new QLabel(rotulo);
+            auto* label = new QLabel(eixo ? chave : t(chave));
             label->setStyleSheet(COR_ROTULO);
-            layout->addWidget(label);
+            pares.append({label, nullptr});
             continue;
         }
         QWidget* widget = std::get<QWidget*>(item);
-        if (qobject_cast<QLabel*>(widget)) {
-            layout->addWidget(widget);
-            continue;
-        }
-        widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        // A capped widget (the digits box) keeps to the left of its share.
-        const bool limitado = widget->maximumWidth() < QWIDGETSIZE_MAX;
-        layout->addWidget(widget, 1, limitado ? Qt::AlignLeft : Qt::Alignment());
+        if (!qobject_cast<QLabel*>(widget)) widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        pares.last().campo = widget;
     }
+    if (pares.size() > 1) return new _LinhaPares(pares);
+
+    auto* linha = new QWidget;
+    auto* layout = new QHBoxLayout(linha);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(pares.first().rotulo);
+    QWidget* campo = pares.first().campo;
+    // A capped widget (the digits box) keeps to the left of its share.
+    const bool limitado = campo->maximumWidth() < QWIDGETSIZE_MAX;
+    layout->addWidget(campo, 1, limitado ? Qt::AlignLeft : Qt::Alignment());
     return linha;
 }
 
@@ -218,6 +221,8 @@ void SidePanel::_mostrar_propriedades(const std::shared_ptr<core::Numerador>& nu
     ed_prefixo->setText(QString::fromStdString(num->prefixo));
     ed_sufixo->setText(QString::fromStdString(num->sufixo));
     cb_fonte->setCurrentText(QString::fromStdString(num->fonte));
+    // A name longer than the field shows its beginning, not its end.
+    cb_fonte->lineEdit()->setCursorPosition(0);
     btn_negrito->setChecked(num->negrito);
     btn_italico->setChecked(num->italico);
     sp_tam->setValue(num->tamanho_pt);

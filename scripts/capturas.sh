@@ -13,15 +13,8 @@ build="${VELMORA_BUILD:-build}"
 inspecao="${1:-}"
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-if cmake --build "$build" --target help | grep -q 'velmora-capturas'; then
-  cmake --build "$build" -j"$(nproc)" --target velmora-capturas velmora-gerar
-  bin="$build/bin"
-else
-  # The main tree does not list tools/ yet: build it on its own.
-  cmake -S tools -B "$build/ferramentas" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build/ferramentas" -j"$(nproc)" --target velmora-capturas velmora-gerar
-  bin="$build/ferramentas/velmora/bin"
-fi
+cmake --build "$build" -j"$(nproc)" --target velmora-capturas velmora-gerar
+bin="$build/bin"
 
 mkdir -p docs/imagens
 # The example's artwork path is relative to the repository root, where we are.

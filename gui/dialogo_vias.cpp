@@ -128,6 +128,10 @@ _DialogoVias::_DialogoVias(QWidget* parent, PedirCor pedir)
         connect(s, &QSpinBox::valueChanged, this, &_DialogoVias::_atualizar_previa);
     connect(btn_cor, &QPushButton::clicked, this, &_DialogoVias::_escolher_cor);
 
+    // Room for the longest preview (a range extended to whole sets) on two
+    // lines beside the longest label of any language.
+    setMinimumWidth(480);
+
     _pintar_cor();
     _atualizar_previa();
 }

@@ -127,8 +127,11 @@ void JanelaPrincipal::_mostrar_sobre() {
     const QString email = SUPORTE_EMAIL_PADRAO.toHtmlEscaped();
     const QString site = SITE_PADRAO.toHtmlEscaped();
     caixa.setTextFormat(Qt::RichText);
-    caixa.setText(QStringLiteral("<b style=\"font-size:15px\">Velmora</b> %1<br><br>%2<br><br>%3<br><br>"
-                                 "%4: <a href=\"mailto:%5\">%5</a><br>%6: <a href=\"%7\">%7</a>")
+    // An address is never broken across lines: a link cut after "https://"
+    // reads as two links.
+    caixa.setText(QStringLiteral("<b style=\"font-size:15px\">Velmora</b> %1<br><br>%2<br><br>%3<br>"
+                                 "<div style=\"white-space:pre\">%4: <a href=\"mailto:%5\">%5</a><br>"
+                                 "%6: <a href=\"%7\">%7</a></div>")
                       .arg(VERSAO_APP.toHtmlEscaped(), t(QStringLiteral("sobre_descricao")).toHtmlEscaped(),
                            t(QStringLiteral("sobre_direitos")).toHtmlEscaped(),
                            t(QStringLiteral("sobre_suporte")).toHtmlEscaped(), email,

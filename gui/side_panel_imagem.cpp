@@ -12,6 +12,7 @@
 
 #include "gui/i18n.h"
 #include "gui/side_panel.h"
+#include "gui/side_panel_encaixe.h"
 
 namespace gui {
 
@@ -99,9 +100,11 @@ void SidePanel::_montar_grupo_imagem(QVBoxLayout* layout, const QString& lado,
                                     {"al_base", QStringLiteral("baixo")}});
 
     auto* linha_ajuste = new QHBoxLayout;
-    auto* ocupar = new QPushButton(t("btn_ocupar_folha"));
+    // Side by side they are wider than the narrowest panel with its scroll
+    // bar in some languages; their captions wrap there.
+    auto* ocupar = new _BotaoQuebra(t("btn_ocupar_folha"));
     ocupar->setToolTip(t("dica_ocupar_folha"));
-    auto* original = new QPushButton(t("btn_tamanho_original"));
+    auto* original = new _BotaoQuebra(t("btn_tamanho_original"));
     linha_ajuste->addWidget(ocupar);
     linha_ajuste->addWidget(original);
     layout->addLayout(linha_ajuste);

@@ -273,7 +273,7 @@ TEST(FimAFim, UmTrabalhoDeRifaDoComecoAoFim) {
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
     const QString arte = pasta.filePath(QStringLiteral("bilhetes.pdf"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_DADOS_TESTE "/../../examples/bilhetes.pdf"), arte));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_EXEMPLOS "/bilhetes.pdf"), arte));
 
     Operador op(pasta);
 

@@ -18,6 +18,10 @@ namespace {
 
 constexpr int ESPERA_MS = 120000;
 
+// The worker may emit before the wait begins: the spy has then already
+// recorded it, and a wait would only wait for a second emission.
+bool chegou(QSignalSpy& espiao) { return !espiao.isEmpty() || espiao.wait(ESPERA_MS); }
+
 class GerarWorkerTeste : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,7 +68,7 @@ TEST_F(GerarWorkerTeste, ConcluiComProgressoNaThreadDaInterface) {
     });
 
     worker.start();
-    ASSERT_TRUE(concluido.wait(ESPERA_MS));
+    ASSERT_TRUE(chegou(concluido));
     EXPECT_EQ(falhou.count(), 0);
     ASSERT_EQ(progresso.count(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -87,7 +91,7 @@ TEST_F(GerarWorkerTeste, GeraDaPropriaCopiaDoProjeto) {
     p.arte_frente = (pasta_ / "outra.pdf").string();
     QSignalSpy concluido(&worker, &gui::GerarWorker::concluido);
     worker.start();
-    ASSERT_TRUE(concluido.wait(ESPERA_MS));
+    ASSERT_TRUE(chegou(concluido));
     EXPECT_EQ(concluido.at(0).at(0).value<core::ResultadoGeracao>().total_paginas, 4);
 }
 
@@ -98,7 +102,7 @@ TEST_F(GerarWorkerTeste, CanceladoAntesDaPrimeiraPagina) {
     QSignalSpy concluido(&worker, &gui::GerarWorker::concluido);
     worker.cancelar();
     worker.start();
-    ASSERT_TRUE(concluido.wait(ESPERA_MS));
+    ASSERT_TRUE(chegou(concluido));
     const auto resultado = concluido.at(0).at(0).value<core::ResultadoGeracao>();
     EXPECT_TRUE(resultado.cancelado);
     EXPECT_EQ(resultado.total_paginas, 0);
@@ -122,7 +126,7 @@ TEST_F(GerarWorkerTeste, CanceladoNoMeioTerminaAPaginaEmCurso) {
         },
         Qt::DirectConnection);
     worker.start();
-    ASSERT_TRUE(concluido.wait(ESPERA_MS));
+    ASSERT_TRUE(chegou(concluido));
     const auto resultado = concluido.at(0).at(0).value<core::ResultadoGeracao>();
     EXPECT_TRUE(resultado.cancelado);
     EXPECT_EQ(resultado.total_paginas, 500);
@@ -156,7 +160,7 @@ TEST_F(GerarWorkerTeste, FalhasViramTextoDoErro) {
         QSignalSpy concluido(&worker, &gui::GerarWorker::concluido);
         QSignalSpy falhou(&worker, &gui::GerarWorker::falhou);
         worker.start();
-        ASSERT_TRUE(falhou.wait(ESPERA_MS));
+        ASSERT_TRUE(chegou(falhou));
         EXPECT_EQ(concluido.count(), 0);
         const QString mensagem = falhou.at(0).at(0).toString();
         if (caso.mensagem.isEmpty())
@@ -171,7 +175,7 @@ TEST_F(GerarWorkerTeste, DestruirDuranteAGeracaoEsperaSemGravar) {
     auto worker = std::make_unique<gui::GerarWorker>(projeto(100000), saida_);
     QSignalSpy progresso(worker.get(), &gui::GerarWorker::progresso);
     worker->start();
-    ASSERT_TRUE(progresso.wait(ESPERA_MS));
+    ASSERT_TRUE(chegou(progresso));
     worker.reset();
     EXPECT_FALSE(saida_existe());
 }

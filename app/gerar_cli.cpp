@@ -4,9 +4,10 @@
 #include <csignal>
 
 #ifdef _WIN32
+// windows.h first: shellapi.h builds on its definitions.
+#include <windows.h>
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
 #else
 #include <unistd.h>
 #endif

@@ -3,6 +3,7 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -83,6 +84,7 @@ _DialogoVias::_DialogoVias(QWidget* parent, PedirCor pedir)
     sufixo = new QLineEdit;
     fonte = new QComboBox;
     fonte->setEditable(true);
+    fonte->completer()->setCompletionMode(QCompleter::PopupCompletion);  // the typed name stays
     fonte->setInsertPolicy(QComboBox::NoInsert);
     for (const auto& familia : core::familias_disponiveis())
         fonte->addItem(QString::fromStdString(familia));

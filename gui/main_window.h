@@ -161,6 +161,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
+    // Sends the undo and redo keys to the window's commands even when a text
+    // field has the focus (the field's own typing is still undone first).
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
 
 private:
     void _conectar_sinais();

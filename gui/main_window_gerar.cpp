@@ -1,5 +1,7 @@
 // The generation command: checks, asks for the output path, runs the worker
 // behind a window-modal progress dialog and reports the result.
+#include <algorithm>
+#include <climits>
 #include <QAbstractButton>
 #include <QFileInfo>
 #include <QProgressDialog>
@@ -14,6 +16,9 @@
 namespace gui {
 
 void JanelaPrincipal::_gerar_pdf() {
+    // Cancel hides the progress dialog at once, while the worker still
+    // finishes its page; one generation at a time all the same.
+    if (_worker) return;
     const QString titulo = t(QStringLiteral("gerar_titulo"));
     std::int64_t total = 0;
     try {
@@ -38,7 +43,8 @@ void JanelaPrincipal::_gerar_pdf() {
     if (!caminho.toLower().endsWith(QStringLiteral(".pdf"))) caminho += QStringLiteral(".pdf");
 
     auto* dialogo = new QProgressDialog(t(QStringLiteral("gerar_progresso"), {{"total", QString::number(total)}}),
-                                        t(QStringLiteral("gerar_cancelar")), 0, static_cast<int>(total), this);
+                                        t(QStringLiteral("gerar_cancelar")), 0,
+                                        static_cast<int>(std::min<std::int64_t>(total, INT_MAX)), this);
     dialogo->setWindowTitle(titulo);
     dialogo->setWindowModality(Qt::WindowModal);
     dialogo->setMinimumDuration(0);

@@ -3,6 +3,8 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "gui/historico.h"
@@ -52,10 +54,29 @@ bool JanelaPrincipal::_desfazer_no_campo_focado() {
     QWidget* foco = QApplication::focusWidget();
     // A spin box keeps its text in an inner line edit that it does not expose.
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(foco)) foco = spin->findChild<QLineEdit*>();
+    if (auto* combo = qobject_cast<QComboBox*>(foco)) foco = combo->lineEdit();
     auto* campo = qobject_cast<QLineEdit*>(foco);
     if (campo == nullptr || !campo->isUndoAvailable()) return false;
     campo->undo();
     return true;
+}
+
+bool JanelaPrincipal::eventFilter(QObject* alvo, QEvent* evento) {
+    // A line edit (alone, or inside a spin box or an editable combo) claims
+    // Ctrl+Z and Ctrl+Y for itself, so the window's shortcuts would never
+    // see them while a field is focused: no project step could be undone
+    // from the keyboard there, and redo never.
+    if (evento->type() == QEvent::ShortcutOverride && act_desfazer && act_refazer) {
+        auto* campo = qobject_cast<QWidget*>(alvo);
+        if (campo && campo->window() == this) {
+            const auto* tecla = static_cast<QKeyEvent*>(evento);
+            const QKeySequence combinacao(tecla->keyCombination());
+            // Left unaccepted, the event lets the window's shortcut fire.
+            if (act_desfazer->shortcuts().contains(combinacao) || act_refazer->shortcuts().contains(combinacao))
+                return true;
+        }
+    }
+    return QMainWindow::eventFilter(alvo, evento);
 }
 
 void JanelaPrincipal::_aplicar_estado(const core::Json& estado) {

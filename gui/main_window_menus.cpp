@@ -2,6 +2,7 @@
 // window's commands.
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QLabel>
 #include <QMenuBar>
@@ -55,6 +56,7 @@ void JanelaPrincipal::_montar_menus() {
         if (!refazer_atalhos.contains(extra)) refazer_atalhos.append(extra);
     }
     act_refazer->setShortcuts(refazer_atalhos);
+    qApp->installEventFilter(this);
     _atualizar_acoes_historico();
 
     QMenu* visualizar = menuBar()->addMenu(t(QStringLiteral("menu_visualizar")));

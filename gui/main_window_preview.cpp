@@ -197,7 +197,13 @@ core::TextoPlanejado JanelaPrincipal::_texto_planejado(const std::shared_ptr<cor
     } catch (const std::exception&) {
         // The ghost still shows something sensible: the numerator's own start.
     }
-    return {num, num->formatar(valor)};
+    try {
+        return {num, num->formatar(valor)};
+    } catch (const core::ValidacaoError&) {
+        // A hand-edited digit count the engine refuses: show the bare number;
+        // validation names the fault when the operator generates.
+        return {num, num->prefixo + std::to_string(valor) + num->sufixo};
+    }
 }
 
 void JanelaPrincipal::_preparar_fantasma(const QString& id) {

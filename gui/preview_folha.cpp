@@ -90,8 +90,11 @@ void _Folha::limpar_fantasma() {
 }
 
 QSize _Folha::sizeHint() const {
-    return QSize(std::max(1, arredondar(_largura_pt * _zoom)) + 2 * MARGEM,
-                 std::max(1, arredondar(_altura_pt * _zoom)) + 2 * MARGEM);
+    // A hand-edited sheet can be larger than any widget may be.
+    const auto lado = [](double pixels) {
+        return static_cast<int>(std::clamp(std::nearbyint(pixels), 1.0, double(QWIDGETSIZE_MAX - 2 * MARGEM)));
+    };
+    return QSize(lado(_largura_pt * _zoom) + 2 * MARGEM, lado(_altura_pt * _zoom) + 2 * MARGEM);
 }
 
 void _Folha::_ajustar_tamanho() {

@@ -1,7 +1,10 @@
 // Placing aids of the sheet view: millimetre rulers, the crosshair, the
 // smart guides and the snapping that feeds them.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include <QApplication>
 #include <QPainter>
@@ -72,12 +75,26 @@ void _Folha::_desenhar_regua(QPainter& painter, const QRectF& destino) const {
     painter.fillRect(QRect(0, 0, width(), MARGEM), faixa);
     painter.fillRect(QRect(0, 0, MARGEM, height()), faixa);
 
+    // Only the marks inside the repainted area: a hand-edited sheet may be
+    // kilometres long, and walking all of its ticks would freeze the view.
+    // Labels reach 20 px beyond their mark, so the area is widened by that.
+    const QRectF area = (painter.hasClipping() ? painter.clipBoundingRect() : QRectF(rect())).adjusted(-20, -20, 20, 20);
+    const auto indices = [&](double inicio_px, double fim_px, double passo_mm, double limite_mm) {
+        const double passo_px = passo_mm * f;
+        const double primeiro = std::max(0.0, std::floor((inicio_px - MARGEM) / passo_px));
+        const double ultimo = std::min(std::floor(limite_mm / passo_mm + 1e-9), std::ceil((fim_px - MARGEM) / passo_px));
+        return std::pair<std::int64_t, std::int64_t>(static_cast<std::int64_t>(primeiro),
+                                                     static_cast<std::int64_t>(std::max(primeiro - 1, ultimo)));
+    };
+
     painter.setPen(QPen(QColor(155, 155, 155), 1));
-    for (int i = 0; i * menor <= largura_mm; ++i) {
+    const auto [x0, x1] = indices(area.left(), area.right(), menor, largura_mm);
+    for (std::int64_t i = x0; i <= x1; ++i) {
         const int x = static_cast<int>(MARGEM + i * menor * f);
         painter.drawLine(x, MARGEM - 4, x, MARGEM);
     }
-    for (int i = 0; i * menor <= altura_mm; ++i) {
+    const auto [y0, y1] = indices(area.top(), area.bottom(), menor, altura_mm);
+    for (std::int64_t i = y0; i <= y1; ++i) {
         const int y = static_cast<int>(MARGEM + i * menor * f);
         painter.drawLine(MARGEM - 4, y, MARGEM, y);
     }
@@ -86,16 +103,18 @@ void _Folha::_desenhar_regua(QPainter& painter, const QRectF& destino) const {
     QFont fonte(QApplication::font().family());
     fonte.setPixelSize(8);
     painter.setFont(fonte);
-    const int fim_x = static_cast<int>(std::floor(largura_mm));
-    for (int v = 0; v <= fim_x; v += maior) {
+    const auto [rx0, rx1] = indices(area.left(), area.right(), maior, largura_mm);
+    for (std::int64_t k = rx0; k <= rx1; ++k) {
+        const std::int64_t v = k * maior;
         const double x = MARGEM + v * f;
         const int xi = static_cast<int>(x);
         painter.drawLine(xi, MARGEM - 8, xi, MARGEM);
         painter.drawText(QRectF(x - 20, 1, 40, 21), Qt::AlignHCenter | Qt::AlignBottom,
                          QString::number(v));
     }
-    const int fim_y = static_cast<int>(std::floor(altura_mm));
-    for (int v = 0; v <= fim_y; v += maior) {
+    const auto [ry0, ry1] = indices(area.top(), area.bottom(), maior, altura_mm);
+    for (std::int64_t k = ry0; k <= ry1; ++k) {
+        const std::int64_t v = k * maior;
         const double y = MARGEM + v * f;
         const int yi = static_cast<int>(y);
         painter.drawLine(MARGEM - 8, yi, MARGEM, yi);

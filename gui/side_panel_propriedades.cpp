@@ -2,6 +2,7 @@
 // "apply formatting to all".
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -127,6 +128,10 @@ void SidePanel::_montar_secao_propriedades(QVBoxLayout* layout) {
 
     cb_fonte = new QComboBox;
     cb_fonte->setEditable(true);
+    // Inline completion would turn a typed "DejaVu" into some installed
+    // "DejaVu …" family; a name is written as typed, and installed ones are
+    // only offered in a popup.
+    cb_fonte->completer()->setCompletionMode(QCompleter::PopupCompletion);
     cb_fonte->setInsertPolicy(QComboBox::NoInsert);
     cb_fonte->setMinimumWidth(60);
     for (const auto& familia : core::familias_disponiveis())

@@ -145,7 +145,7 @@ QString regras_setas() {
 QString regras_diversos() {
     return QStringLiteral(
         "QSplitter::handle { background: %1; }\n"
-        "QFrame[frameShape=\"4\"] { color: %1; }\n"
+        "QFrame[frameShape=\"4\"] { border: none; border-top: 1px solid %1; max-height: 1px; }\n"
         "QScrollBar { background: transparent; margin: 0px; }\n"
         "QScrollBar:vertical { width: 10px; }\n"
         "QScrollBar:horizontal { height: 10px; }\n"

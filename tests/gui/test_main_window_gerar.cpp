@@ -198,3 +198,18 @@ TEST(GerarFim, DestruirAJanelaDuranteAGeracaoNaoDeixaThread) {
     QTest::qWait(50);
     EXPECT_FALSE(QFile::exists(a.caminho("longo.pdf")));
 }
+
+TEST(GerarFim, CancelarNaoAbreUmaSegundaGeracaoEnquantoAPrimeiraTermina) {
+    // Cancel hides the dialog at once, while the worker still finishes its
+    // page: the window must not start another generation meanwhile.
+    Trabalho a(400);
+    a.roteiro->salvar.push_back(a.caminho("primeiro.pdf"));
+    a.janela->_gerar_pdf();
+    ASSERT_FALSE(a.janela->_progresso.isNull());
+    a.janela->_progresso->findChild<QPushButton*>()->click();
+    a.roteiro->salvar.push_back(a.caminho("segundo.pdf"));
+    a.janela->_gerar_pdf();
+    EXPECT_EQ(a.roteiro->salvar.size(), 1u) << "a second save dialog was asked for";
+    ASSERT_TRUE(esperar([&] { return a.terminou() && a.janela->_worker.isNull(); }));
+    EXPECT_FALSE(QFile::exists(a.caminho("segundo.pdf")));
+}

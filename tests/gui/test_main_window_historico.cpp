@@ -248,3 +248,32 @@ TEST(HistoricoEstado, ArteRecusadaNaoDeixaNumerosDoProjetoAntigo) {
     EXPECT_EQ(textos[0].numerador, a.vivo());
     EXPECT_DOUBLE_EQ(textos[0].numerador->posicao_x_mm, 20.0);
 }
+
+TEST(HistoricoCampo, AtalhosDoTecladoChegamAoProjetoComCampoFocado) {
+    // A line edit claims Ctrl+Z and Ctrl+Y for itself; with nothing typed
+    // left to undo, the keys must still reach the project's history.
+    ComRelogio a;
+    a.arrastar(2.0);
+    a.janela->painel->selecionar(id(a.n));
+    QSpinBox* digitos = a.janela->painel->sp_digitos;
+    focar(*a.janela, digitos);
+    QLineEdit* interno = digitos->findChild<QLineEdit*>();
+    ASSERT_NE(interno, nullptr);
+    ASSERT_FALSE(interno->isUndoAvailable());
+
+    QTest::keyClick(interno, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(a.vivo()->posicao_x_mm, 20.0);
+    QTest::keyClick(interno, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(a.vivo()->posicao_x_mm, 22.0);
+    QTest::keyClick(interno, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(interno, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(a.vivo()->posicao_x_mm, 22.0);
+
+    // Typing in a field is still taken back first, from the keyboard too.
+    QLineEdit* nome = a.janela->painel->ed_nome;
+    focar(*a.janela, nome);
+    QTest::keyClicks(nome, QStringLiteral("X"));
+    QTest::keyClick(nome, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(nome->text(), QStringLiteral("N"));
+    EXPECT_DOUBLE_EQ(a.vivo()->posicao_x_mm, 22.0);
+}

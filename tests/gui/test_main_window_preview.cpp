@@ -280,3 +280,16 @@ TEST(PreviewZoom, RotuloSegueOZoom) {
     c.janela->_ao_mudar_zoom(0.1);
     EXPECT_EQ(c.janela->_rotulo_zoom->text(), QStringLiteral(" 10% "));
 }
+
+TEST(PreviewInsercao, DigitosRecusadosPeloMotorNaoDerrubamOFantasma) {
+    // Only a hand-edited file holds such a count; the ghost shows the bare
+    // number instead of letting the engine's refusal escape the handler.
+    Cena c;
+    auto n = teste::numerador(*c.janela->projeto, "Largo", 7, 9, false);
+    n->digitos = 200;
+    n->prefixo = "A";
+    c.janela->_preparar_fantasma(QString::fromStdString(n->id));
+    const auto& fantasma = c.janela->canvas->folha()->_fantasma_tp;
+    ASSERT_TRUE(fantasma.has_value());
+    EXPECT_EQ(fantasma->texto, "A7");
+}

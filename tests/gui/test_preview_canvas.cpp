@@ -108,6 +108,17 @@ TEST_F(CanvasTeste, TamanhoDaVistaSegueAFolhaEOZoom) {
     EXPECT_EQ(folha->size(), QSize(61, 61));  // never below one pixel of sheet
 }
 
+TEST_F(CanvasTeste, FolhaDesmedidaDeUmArquivoEditadoNaoTravaNemEstoura) {
+    // A hand-edited sheet of a million kilometres: the view stays within the
+    // widget size limit and paints only the ruler marks in sight.
+    const double enorme_pt = 1e12 * core::MM_PARA_PT;
+    canvas.set_pagina(std::nullopt, 1.0, enorme_pt, enorme_pt);
+    EXPECT_EQ(folha->sizeHint(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    canvas.resize(400, 300);
+    const QPixmap quadro = canvas.grab();
+    EXPECT_FALSE(quadro.isNull());
+}
+
 TEST_F(CanvasTeste, AncoraEmPixelsNoZoom2) {
     auto n = numerador(10, 20);
     canvas.set_zoom(2.0);

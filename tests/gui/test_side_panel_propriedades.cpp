@@ -134,6 +134,17 @@ TEST_F(PropriedadesTeste, TypingAPrefixWritesEachKeystrokeUnderOneKey) {
     EXPECT_EQ(eventos.count("vai_mudar(hist_propriedades|campos:" + id_de(n) + ")"), 3);
 }
 
+TEST_F(PropriedadesTeste, ATypedFontNameIsWrittenAsTypedNotCompleted) {
+    // "DejaVu" is the start of several installed families here; inline
+    // completion would silently write one of them.
+    auto n = adicionar("N1", 1, 10);
+    auto& p = montar();
+    p.selecionar(id_de(n));
+    p.cb_fonte->lineEdit()->clear();
+    QTest::keyClicks(p.cb_fonte->lineEdit(), "DejaVu");
+    EXPECT_EQ(n->fonte, "DejaVu");
+}
+
 TEST_F(PropriedadesTeste, TypingANameWritesNothingUntilEditingFinishes) {
     auto n = adicionar("N1", 1, 10);
     auto& p = montar();

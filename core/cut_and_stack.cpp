@@ -21,13 +21,14 @@ ResultadoCutAndStack criar_cut_and_stack(std::int64_t numero_inicial, std::int64
                                          const std::string& sufixo, std::int64_t digitos,
                                          std::int64_t jogos) {
     if (vias < 1) throw ValidacaoError("A quantidade de numeradores deve ser 1 ou maior.");
-    if (vias > MAX_VIAS) {
-        throw ValidacaoError("A quantidade de numeradores deve ser " + _s(MAX_VIAS) + " ou menor.");
-    }
     if (jogos < 1) throw ValidacaoError("A quantidade de números por jogo deve ser 1 ou maior.");
     if (numero_final < numero_inicial) {
         throw ValidacaoError("Número final (" + _s(numero_final) + ") é menor que o inicial (" +
                              _s(numero_inicial) + ").");
+    }
+    // After the three input rules, so each of them still answers first.
+    if (vias > MAX_VIAS) {
+        throw ValidacaoError("A quantidade de numeradores deve ser " + _s(MAX_VIAS) + " ou menor.");
     }
 
     std::int64_t total = 0;

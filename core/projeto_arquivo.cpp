@@ -18,6 +18,7 @@
 #endif
 
 #include "core/json_saida.h"
+#include "core/substituir_arquivo.h"
 
 namespace core {
 
@@ -182,32 +183,16 @@ std::string _gravar(const std::filesystem::path& destino, const std::string& byt
     return {};
 }
 
-// Replaces `alvo` by `origem` in one step; returns the error text or empty.
-std::string _substituir(const std::filesystem::path& origem, const std::filesystem::path& alvo) {
-#ifdef _WIN32
-    if (!MoveFileExW(origem.c_str(), alvo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return std::system_category().message(static_cast<int>(GetLastError()));
-    }
-    return {};
-#else
-    std::error_code erro;
-    std::filesystem::rename(origem, alvo, erro);
-    return erro ? erro.message() : std::string();
-#endif
-}
-
 }  // namespace
 
 void escrever_arquivo_projeto(const std::string& caminho, const Projeto& projeto) {
     const std::string bytes = serializar_projeto(projeto);  // refuses before touching the disk
     const std::filesystem::path alvo = _caminho(caminho);
-    // Short and hidden, so a long target name still leaves room for it.
-    const std::filesystem::path temporario =
-        alvo.parent_path() / _caminho(".velmo-" + novo_id().substr(0, 16) + ".tmp");
+    const std::filesystem::path temporario = _caminho_temporario(alvo, ".velmo-");
 
     bool criado = false;
     std::string motivo = _gravar(temporario, bytes, criado);
-    if (motivo.empty()) motivo = _substituir(temporario, alvo);
+    if (motivo.empty()) motivo = _substituir_arquivo(temporario, alvo);
     if (!motivo.empty()) {
         if (criado) {
             std::error_code ignorado;

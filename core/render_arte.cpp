@@ -128,6 +128,7 @@ pdf_obj* criar_xobject(fz_context* ctx, pdf_document* saida, pdf_obj* pagina, fz
         pdf_obj* recursos = nullptr;
         fz_var(conteudo);
         fz_var(recursos);
+        fz_var(xobj);
         fz_try(ctx) {
             conteudo = conteudo_da_pagina(ctx, pagina);
             pdf_obj* rec_src = pdf_dict_get_inheritable(ctx, pagina, PDF_NAME(Resources));
@@ -143,7 +144,11 @@ pdf_obj* criar_xobject(fz_context* ctx, pdf_document* saida, pdf_obj* pagina, fz
             pdf_drop_obj(ctx, recursos);
             pdf_drop_graft_map(ctx, mapa);
         }
-        fz_catch(ctx) { fz_rethrow(ctx); }
+        fz_catch(ctx) {
+            pdf_drop_obj(ctx, xobj);
+            xobj = nullptr;
+            fz_rethrow(ctx);
+        }
     });
     return xobj;
 }
@@ -227,13 +232,23 @@ DocumentoPdf abrir_arte_como_pdf(const std::string& caminho, const Projeto& proj
     return doc;
 }
 
+namespace {
+
+// The page counted from 1, also for the largest index a file can hold.
+std::string _numero_da_pagina(std::int64_t indice) {
+    if (indice < 0) return std::to_string(indice + 1);
+    return std::to_string(static_cast<std::uint64_t>(indice) + 1);
+}
+
+}  // namespace
+
 void _validar_indice_pagina(const DocumentoPdf& doc, std::int64_t indice, const std::string& caminho) {
     fz_context* ctx = contexto_mupdf();
     int paginas = 0;
     executar_mupdf(ctx, [&] { paginas = pdf_count_pages(ctx, doc.get()); });
     if (indice < 0 || indice >= paginas)
         throw ValidacaoError("A arte '" + caminho + "' tem " + std::to_string(paginas) +
-                             " página(s) — página " + std::to_string(indice + 1) + " não existe.");
+                             " página(s) — página " + _numero_da_pagina(indice) + " não existe.");
 }
 
 std::string _xobject_da_arte(pdf_document* saida, pdf_document* src, int indice) {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
+#include <mutex>
 
 extern "C" {
 #include <mupdf/ucdn.h>
@@ -181,17 +183,36 @@ std::optional<std::string> _caminho_fonte_windows(const std::string& nome) {
     return std::nullopt;
 }
 
+namespace {
+
+// The fonts folder is looked at once per name and run, not for every text of
+// every page: up to sixteen file tests each time would dominate long jobs.
+std::optional<std::string> caminho_fonte_windows_lembrado(const std::string& nome) {
+    static std::mutex trava;
+    static std::unordered_map<std::string, std::optional<std::string>> vistos;
+    {
+        std::lock_guard<std::mutex> guarda(trava);
+        if (auto it = vistos.find(nome); it != vistos.end()) return it->second;
+    }
+    std::optional<std::string> achado = _caminho_fonte_windows(nome);
+    std::lock_guard<std::mutex> guarda(trava);
+    return vistos.emplace(nome, std::move(achado)).first->second;
+}
+
+}  // namespace
+
 std::pair<std::string, std::optional<std::string>> _resolver_fonte(const std::string& nome,
                                                                    std::vector<std::string>& avisos,
                                                                    bool negrito, bool italico) {
-    std::string chave = minusculo_ascii(aparado(nome));
-    if (chave.empty()) chave = "helv";
+    // Only an empty name means Helvetica; one made of spaces is a name that
+    // resolves to nothing and earns its warning.
+    const std::string chave = nome.empty() ? std::string("helv") : minusculo_ascii(aparado(nome));
     auto embutida = FONTES_EMBUTIDAS.find(chave);
     if (embutida != FONTES_EMBUTIDAS.end())
         return {_BASE14_VARIANTES.at(embutida->second).at({negrito, italico}).recurso, std::nullopt};
 
     std::optional<std::string> arquivo = resolver_arquivo(nome, negrito, italico);
-    if (!arquivo) arquivo = _caminho_fonte_windows(nome);
+    if (!arquivo) arquivo = caminho_fonte_windows_lembrado(nome);
     if (arquivo) return {recurso_de_arquivo(nome, negrito, italico), arquivo};
 
     std::string aviso = "Fonte '" + nome + "' não encontrada no sistema — usando Helvetica no lugar.";

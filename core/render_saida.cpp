@@ -204,14 +204,18 @@ void _equilibrar_arvore(pdf_document* saida) {
     });
 }
 
+// The artwork maps are also pruned from whichever thread closes a source
+// document (_esquecer_documento), so they are read and written under the lock.
 std::string _xobject_da_arte_existente(pdf_document* saida, pdf_document* src, int indice) {
     EstadoSaida& e = estado_de(saida);
+    std::lock_guard<std::mutex> guarda(trava_estados);
     auto it = e.xobjects.find({src, indice});
     return it == e.xobjects.end() ? std::string{} : it->second;
 }
 
 std::string _registrar_xobject_da_arte(pdf_document* saida, pdf_document* src, int indice) {
     EstadoSaida& e = estado_de(saida);
+    std::lock_guard<std::mutex> guarda(trava_estados);
     std::string nome = "X" + std::to_string(e.xobjects_criados++);
     e.xobjects[{src, indice}] = nome;
     return nome;

@@ -1,11 +1,13 @@
 // Writing the finished document: duplicates merged by hashing (MuPDF's own
 // merging compares every object with every other), then a linear save.
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/render_interno.h"
+#include "core/substituir_arquivo.h"
 
 namespace core {
 
@@ -150,10 +152,7 @@ void _mesclar_duplicados(pdf_document* doc) {
 void _salvar_documento(pdf_document* doc, const std::string& caminho) {
     namespace fs = std::filesystem;
     fs::path alvo(std::u8string(caminho.begin(), caminho.end()));
-    fs::path pasta = alvo.parent_path();
-    std::u8string nome_tmp = u8"." + alvo.filename().u8string() + u8"." +
-                             fs::path(novo_id().substr(0, 12)).u8string() + u8".tmp";
-    fs::path tmp = pasta / nome_tmp;
+    const fs::path tmp = _caminho_temporario(alvo, ".velmora-");
     auto u8tmp = tmp.u8string();
     std::string tmp_utf8(u8tmp.begin(), u8tmp.end());
 
@@ -165,7 +164,8 @@ void _salvar_documento(pdf_document* doc, const std::string& caminho) {
     fz_context* ctx = contexto_mupdf();
     try {
         executar_mupdf(ctx, [&] { pdf_save_document(ctx, doc, tmp_utf8.c_str(), &opcoes); });
-        fs::rename(tmp, alvo);
+        const std::string motivo = _substituir_arquivo(tmp, alvo);
+        if (!motivo.empty()) throw std::runtime_error("Não foi possível gravar '" + caminho + "': " + motivo);
     } catch (...) {
         std::error_code ignorado;
         fs::remove(tmp, ignorado);

@@ -90,6 +90,8 @@ TEST(CutAndStack, EntradasRecusadas) {
         {1, 10, 1001, 1, "A quantidade de numeradores deve ser 1000 ou menor."},
         {1, 10, MAX64, 1, "A quantidade de numeradores deve ser 1000 ou menor."},
         {1, 10, 2, 0, "A quantidade de números por jogo deve ser 1 ou maior."},
+        {1, 10, 2000, 0, "A quantidade de números por jogo deve ser 1 ou maior."},  // the input rules first
+        {10, 9, 2000, 1, "Número final (9) é menor que o inicial (10)."},
         {10, 9, 2, 0, "A quantidade de números por jogo deve ser 1 ou maior."},
         {10, 9, 2, 1, "Número final (9) é menor que o inicial (10)."},
         {0, MAX64, 1, 1, "O range 0–9223372036854775807 é grande demais para ser dividido."},

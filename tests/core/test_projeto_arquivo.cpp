@@ -433,6 +433,21 @@ protected:
     fs::path pasta_;
 };
 
+TEST_F(ArquivoEmDisco, NomeLongoEPermissoesDoArquivoSobrevivem) {
+    // A target name near the system's limit still leaves room for the
+    // temporary file, and a file the operator made private stays private.
+    const std::string alvo = caminho(std::string(240, 'a') + ".velmo");
+    escrever_arquivo_projeto(alvo, Projeto{});
+    const fs::path caminho_alvo(std::u8string(alvo.begin(), alvo.end()));
+    fs::permissions(caminho_alvo, fs::perms::owner_read | fs::perms::owner_write);
+    Projeto outro;
+    outro.copias_por_numero = 3;
+    escrever_arquivo_projeto(alvo, outro);
+    EXPECT_EQ(ler_arquivo_projeto(alvo).copias_por_numero, 3);
+    EXPECT_EQ(fs::status(caminho_alvo).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(conteudo_da_pasta().size(), 1u);
+}
+
 TEST_F(ArquivoEmDisco, SalvarELerDeVolta) {
     const Projeto p = projeto_completo();
     const std::string alvo = caminho("Pasta – ação.velmo");

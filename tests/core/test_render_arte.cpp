@@ -1,4 +1,5 @@
 // Opening artwork and placing it on the sheet, checked on the output read back.
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include "core/render_interno.h"
@@ -127,6 +128,13 @@ TEST(ValidarIndice, ForaDoDocumentoNomeiaPaginasEPaginaContadaDeUm) {
             EXPECT_EQ(std::string(e.what()), "A arte 'x/um.pdf' tem 1 página(s) — página " +
                                                  std::to_string(indice + 1) + " não existe.");
         }
+    }
+    // The largest index a file can hold is still counted from 1 correctly.
+    try {
+        _validar_indice_pagina(doc, INT64_MAX, "um.pdf");
+        ADD_FAILURE();
+    } catch (const ValidacaoError& e) {
+        EXPECT_EQ(std::string(e.what()), "A arte 'um.pdf' tem 1 página(s) — página 9223372036854775808 não existe.");
     }
 }
 

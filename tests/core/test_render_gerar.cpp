@@ -266,3 +266,12 @@ TEST(GerarPdf, SubstituiUmArquivoExistente) {
     EXPECT_EQ(teste::ler_pdf(t.saida).size(), 3u);
     EXPECT_EQ(t.arquivos(), (std::vector<std::string>{"arte.pdf", "saida.pdf"}));
 }
+
+TEST(GerarPdf, NomeLongoNoLimiteDoSistemaAindaSalva) {
+    // The temporary file's name must not grow with the target's.
+    Trabalho t;
+    const std::string longo = t.pasta / (std::string(246, 'p') + ".pdf");
+    gerar_pdf(t.projeto, longo);
+    EXPECT_EQ(teste::ler_pdf(longo).size(), 3u);
+    EXPECT_EQ(t.arquivos().size(), 2u);
+}

@@ -56,7 +56,7 @@ struct CasoFonte {
 TEST(ResolverFonte, FontesPadraoPorNomeSemArquivoNemAviso) {
     const std::vector<CasoFonte> casos{
         {"helvetica", true, false, "hebo"},      {"", false, false, "helv"},
-        {"   ", false, true, "heit"},            {"Times New Roman", false, true, "tiit"},
+        {"Times New Roman", false, true, "tiit"},
         {"  Courier  ", false, false, "cour"},   {"COURIER NEW", true, true, "cobi"},
         {"tiro", true, false, "tibo"},           {"Times", true, true, "tibi"},
     };
@@ -67,6 +67,17 @@ TEST(ResolverFonte, FontesPadraoPorNomeSemArquivoNemAviso) {
         EXPECT_FALSE(arquivo) << c.nome;
         EXPECT_TRUE(avisos.empty()) << c.nome;
     }
+}
+
+TEST(ResolverFonte, NomeSoDeEspacosNaoEhONomeVazio) {
+    // Only an empty name stands for Helvetica; blanks are a name that
+    // resolves to nothing, so the operator is told.
+    std::vector<std::string> avisos;
+    auto [recurso, arquivo] = _resolver_fonte("   ", avisos, false, true);
+    EXPECT_EQ(recurso, "heit");
+    EXPECT_FALSE(arquivo);
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_EQ(avisos[0], "Fonte '   ' não encontrada no sistema — usando Helvetica no lugar.");
 }
 
 TEST(ResolverFonte, FonteInstaladaPeloIndiceComNomeDeRecursoDaFamiliaEEstilo) {

@@ -33,7 +33,6 @@ bool interrompido();
 class BarraProgresso {
 public:
     explicit BarraProgresso(std::FILE* destino);
-    bool ativa() const { return ativa_; }
     void atualizar(std::int64_t atual, std::int64_t total);
     // Ends the line so that later messages start on their own.
     void terminar();

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "core/caminho_utf8.h"
 #include "core/fontes_interno.h"
 #include "core/fontes_registro.h"
 
@@ -21,30 +22,6 @@ namespace {
 
 bool eh_espaco(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-// ASCII and the Latin-1 capitals; font family names beyond that have no
-// case worth folding for a lookup.
-std::string minusculas(const std::string& texto) {
-    std::string saida = texto;
-    for (std::size_t i = 0; i < saida.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(saida[i]);
-        if (c >= 'A' && c <= 'Z') {
-            saida[i] = static_cast<char>(c + 32);
-        } else if (c == 0xC3 && i + 1 < saida.size()) {
-            unsigned char s = static_cast<unsigned char>(saida[i + 1]);
-            if (s >= 0x80 && s <= 0x9E && s != 0x97) saida[i + 1] = static_cast<char>(s + 32);
-            ++i;
-        }
-    }
-    return saida;
-}
-
-std::string aparar(const std::string& texto) {
-    std::size_t inicio = 0, fim = texto.size();
-    while (inicio < fim && eh_espaco(texto[inicio])) ++inicio;
-    while (fim > inicio && eh_espaco(texto[fim - 1])) --fim;
-    return texto.substr(inicio, fim - inicio);
 }
 
 bool contem(const std::vector<std::string>& lista, const std::string& valor) {
@@ -81,15 +58,6 @@ std::vector<std::string> separar_faces(const std::string& nome) {
     }
 }
 
-// Paths travel as UTF-8 text; std::filesystem would read a plain string in
-// the Windows ANSI code page and lose a user name with accents.
-fs::path caminho_utf8(const std::string& texto) { return fs::path(std::u8string(texto.begin(), texto.end())); }
-
-std::string texto_utf8(const fs::path& caminho) {
-    const std::u8string texto = caminho.u8string();
-    return std::string(texto.begin(), texto.end());
-}
-
 bool arquivo_existe(const fs::path& caminho) {
     std::error_code erro;
     return fs::is_regular_file(caminho, erro);
@@ -111,6 +79,30 @@ void registrar_face(IndiceFontes& indice, const std::string& face, const std::st
 }
 
 }  // namespace
+
+// ASCII and the Latin-1 capitals; font family names beyond that have no
+// case worth folding for a lookup.
+std::string minusculas(const std::string& texto) {
+    std::string saida = texto;
+    for (std::size_t i = 0; i < saida.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(saida[i]);
+        if (c >= 'A' && c <= 'Z') {
+            saida[i] = static_cast<char>(c + 32);
+        } else if (c == 0xC3 && i + 1 < saida.size()) {
+            unsigned char s = static_cast<unsigned char>(saida[i + 1]);
+            if (s >= 0x80 && s <= 0x9E && s != 0x97) saida[i + 1] = static_cast<char>(s + 32);
+            ++i;
+        }
+    }
+    return saida;
+}
+
+std::string aparar(const std::string& texto) {
+    std::size_t inicio = 0, fim = texto.size();
+    while (inicio < fim && eh_espaco(texto[inicio])) ++inicio;
+    while (fim > inicio && eh_espaco(texto[fim - 1])) --fim;
+    return texto.substr(inicio, fim - inicio);
+}
 
 std::string _pasta_fontes() {
     const char* windir = std::getenv("WINDIR");

@@ -40,6 +40,11 @@ extern const std::vector<std::string> _TOKENS_ITALICO;
 extern const std::vector<std::string> _TOKENS_NEGRITO;
 extern const std::vector<std::string> _EXTENSOES;
 
+// Family-name folding shared with font resolution: ASCII and Latin-1
+// capitals to lower case, and surrounding white space trimmed.
+std::string minusculas(const std::string& texto);
+std::string aparar(const std::string& texto);
+
 std::string _pasta_fontes();
 std::optional<std::string> _resolver_caminho(const std::string& dado, const std::string& pasta);
 std::optional<std::string> _resolver_caminho(const std::string& dado);

@@ -158,9 +158,8 @@ RegistrosFontes _ler_registro() {
     for (FonteListada& fonte : fontes) {
         // Two files under one name: the first keeps it, as a registry could
         // hold only one of them.
-        const bool conhecido = std::any_of(registros.begin(), registros.end(),
-                                           [&](const RegistroFonte& r) { return r.nome == fonte.nome; });
-        if (!conhecido) registros.push_back({std::move(fonte.nome), std::move(fonte.arquivo)});
+        // Sorted, so a repeated name stands right after its first.
+        if (registros.empty() || registros.back().nome != fonte.nome) registros.push_back({std::move(fonte.nome), std::move(fonte.arquivo)});
     }
     return registros;
 }

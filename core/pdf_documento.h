@@ -46,8 +46,6 @@ using BufferFz = std::unique_ptr<fz_buffer, _SoltarFz<fz_buffer, fz_drop_buffer>
 using ImagemFz = std::unique_ptr<fz_image, _SoltarFz<fz_image, fz_drop_image>>;
 using PixmapFz = std::unique_ptr<fz_pixmap, _SoltarFz<fz_pixmap, fz_drop_pixmap>>;
 using PaginaFz = std::unique_ptr<fz_page, _SoltarFz<fz_page, fz_drop_page>>;
-using FonteFz = std::unique_ptr<fz_font, _SoltarFz<fz_font, fz_drop_font>>;
-using MapaEnxertoPdf = std::unique_ptr<pdf_graft_map, _SoltarFz<pdf_graft_map, pdf_drop_graft_map>>;
 using DocumentoFz = std::unique_ptr<fz_document, _SoltarFz<fz_document, fz_drop_document>>;
 using TextoEstruturadoFz = std::unique_ptr<fz_stext_page, _SoltarFz<fz_stext_page, fz_drop_stext_page>>;
 

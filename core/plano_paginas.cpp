@@ -80,11 +80,7 @@ std::vector<PaginaPlanejada> plano_de_paginas(const Projeto& projeto) {
             // Validation bounds every independent range, so primeiro + passo
             // stays within numero_final; a clone of an unplaced parent may run
             // past its parent's range, hence the check.
-            std::int64_t valor = 0;
-            if (__builtin_add_overflow(c.primeiro, passo, &valor)) {
-                throw ValidacaoError("Numerador '" + c.numerador->nome +
-                                     "': o número desta página passaria do maior número possível.");
-            }
+            const std::int64_t valor = _valor_no_passo(c.numerador->nome, c.primeiro, passo);
             frente.textos.push_back({c.numerador, c.numerador->formatar(valor)});
         }
         plano.push_back(std::move(frente));

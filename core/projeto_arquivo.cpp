@@ -17,6 +17,7 @@
 #include <unistd.h>
 #endif
 
+#include "core/caminho_utf8.h"
 #include "core/json_saida.h"
 #include "core/substituir_arquivo.h"
 
@@ -33,10 +34,6 @@ const char* const FIM_LINHA = "\n";
 // Real project files hold kilobytes; anything this large is not one, and
 // parsing it would only exhaust memory.
 constexpr std::size_t MAX_BYTES_PROJETO = 64u * 1024u * 1024u;
-
-std::filesystem::path _caminho(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 struct _FecharArquivo {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -187,7 +184,7 @@ std::string _gravar(const std::filesystem::path& destino, const std::string& byt
 
 void escrever_arquivo_projeto(const std::string& caminho, const Projeto& projeto) {
     const std::string bytes = serializar_projeto(projeto);  // refuses before touching the disk
-    const std::filesystem::path alvo = _caminho(caminho);
+    const std::filesystem::path alvo = caminho_utf8(caminho);
     const std::filesystem::path temporario = _caminho_temporario(alvo, ".velmo-");
 
     bool criado = false;
@@ -204,7 +201,7 @@ void escrever_arquivo_projeto(const std::string& caminho, const Projeto& projeto
 
 Projeto ler_arquivo_projeto(const std::string& caminho) {
     errno = 0;
-    _Arquivo arquivo = _abrir(_caminho(caminho), "rb");
+    _Arquivo arquivo = _abrir(caminho_utf8(caminho), "rb");
     if (!arquivo) {
         throw ErroArquivoProjeto("Não foi possível abrir '" + caminho + "': " + _erro_sistema(errno));
     }

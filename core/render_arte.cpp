@@ -6,15 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include "core/caminho_utf8.h"
 #include "core/render_interno.h"
 
 namespace core {
 
 namespace {
-
-std::filesystem::path caminho_fs(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 bool termina_com_pdf(const std::string& caminho) {
     if (caminho.size() < 4) return false;
@@ -212,7 +209,7 @@ DocumentoPdf documento_de_imagem(const std::string& caminho, const Projeto& proj
 
 DocumentoPdf abrir_arte_como_pdf(const std::string& caminho, const Projeto& projeto) {
     std::error_code erro;
-    if (caminho.empty() || !std::filesystem::is_regular_file(caminho_fs(caminho), erro))
+    if (caminho.empty() || !std::filesystem::is_regular_file(caminho_utf8(caminho), erro))
         throw ValidacaoError("Arquivo de arte não encontrado: " + caminho);
     if (!termina_com_pdf(caminho)) {
         if (tamanho_ausente(projeto.largura_pagina_mm) || tamanho_ausente(projeto.altura_pagina_mm))

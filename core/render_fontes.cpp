@@ -12,7 +12,9 @@ extern "C" {
 #include <mupdf/ucdn.h>
 }
 
+#include "core/caminho_utf8.h"
 #include "core/fontes.h"
+#include "core/fontes_interno.h"
 #include "core/render_interno.h"
 
 namespace core {
@@ -82,14 +84,6 @@ fz_font* _CacheFontes::obter_padrao(const std::string& fonte_padrao) {
 
 namespace {
 
-std::string aparado(const std::string& s) {
-    const char* espacos = " \t\r\n\f\v";
-    auto ini = s.find_first_not_of(espacos);
-    if (ini == std::string::npos) return {};
-    auto fim = s.find_last_not_of(espacos);
-    return s.substr(ini, fim - ini + 1);
-}
-
 std::string minusculo_ascii(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -123,16 +117,13 @@ std::string recurso_de_arquivo(const std::string& nome, bool negrito, bool itali
 }
 
 std::optional<std::filesystem::path> pasta_fontes_sistema() {
-    const char* windir = std::getenv("WINDIR");
-#ifdef _WIN32
-    std::string base = windir && *windir ? windir : "C:\\Windows";
-#else
+#ifndef _WIN32
     // Off Windows there is no system fonts folder named after WINDIR; a set
     // WINDIR (a Windows tree mounted here) is still honoured.
+    const char* windir = std::getenv("WINDIR");
     if (!windir || !*windir) return std::nullopt;
-    std::string base = windir;
 #endif
-    return std::filesystem::path(std::u8string(base.begin(), base.end())) / "Fonts";
+    return caminho_utf8(_pasta_fontes());
 }
 
 }  // namespace
@@ -172,12 +163,9 @@ std::optional<std::string> _caminho_fonte_windows(const std::string& nome) {
     for (const std::string& forma : formas) {
         for (const char* ext : {".ttf", ".otf", ".TTF", ".OTF"}) {
             std::string arquivo = forma + ext;
-            std::filesystem::path p = *pasta / std::u8string(arquivo.begin(), arquivo.end());
+            const std::filesystem::path p = *pasta / caminho_utf8(arquivo);
             std::error_code erro;
-            if (std::filesystem::is_regular_file(p, erro)) {
-                auto u8 = p.u8string();
-                return std::string(u8.begin(), u8.end());
-            }
+            if (std::filesystem::is_regular_file(p, erro)) return texto_utf8(p);
         }
     }
     return std::nullopt;
@@ -206,7 +194,7 @@ std::pair<std::string, std::optional<std::string>> _resolver_fonte(const std::st
                                                                    bool negrito, bool italico) {
     // Only an empty name means Helvetica; one made of spaces is a name that
     // resolves to nothing and earns its warning.
-    const std::string chave = nome.empty() ? std::string("helv") : minusculo_ascii(aparado(nome));
+    const std::string chave = nome.empty() ? std::string("helv") : minusculas(aparar(nome));
     auto embutida = FONTES_EMBUTIDAS.find(chave);
     if (embutida != FONTES_EMBUTIDAS.end())
         return {_BASE14_VARIANTES.at(embutida->second).at({negrito, italico}).recurso, std::nullopt};

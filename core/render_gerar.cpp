@@ -27,7 +27,7 @@ ResultadoGeracao gerar_pdf(const Projeto& projeto, const std::string& caminho_sa
             return resultado;
         }
         const PaginaPlanejada& planejada = plano[static_cast<std::size_t>(i)];
-        const bool eh_frente = planejada.tipo == "frente" || !verso;
+        const bool eh_frente = planejada.tipo == "frente";
         pdf_obj* pagina = montar_folha(saida.get(), projeto, eh_frente ? frente.get() : verso.get(),
                                        eh_frente ? "frente" : "verso");
         for (const TextoPlanejado& texto : planejada.textos) _inserir_texto(pagina, texto, resultado.avisos);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/caminho_utf8.h"
 #include "core/render_interno.h"
 #include "core/substituir_arquivo.h"
 
@@ -151,10 +152,9 @@ void _mesclar_duplicados(pdf_document* doc) {
 
 void _salvar_documento(pdf_document* doc, const std::string& caminho) {
     namespace fs = std::filesystem;
-    fs::path alvo(std::u8string(caminho.begin(), caminho.end()));
+    const fs::path alvo = caminho_utf8(caminho);
     const fs::path tmp = _caminho_temporario(alvo, ".velmora-");
-    auto u8tmp = tmp.u8string();
-    std::string tmp_utf8(u8tmp.begin(), u8tmp.end());
+    const std::string tmp_utf8 = texto_utf8(tmp);
 
     pdf_write_options opcoes = pdf_default_write_options;
     opcoes.do_garbage = 2;  // unreferenced objects out, cross-reference table compacted

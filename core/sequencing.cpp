@@ -24,12 +24,7 @@ std::int64_t _passo(const Projeto& projeto, std::int64_t indice_frente) {
 
 // `origem` holds the range, `elemento` is the one shown (itself or a clone).
 std::int64_t _valor(const Numerador& elemento, const Numerador& origem, std::int64_t passo) {
-    std::int64_t valor = 0;
-    if (__builtin_add_overflow(origem.numero_inicial, passo, &valor)) {
-        throw ValidacaoError("Numerador '" + elemento.nome +
-                             "': o número desta página passaria do maior número possível.");
-    }
-    return valor;
+    return _valor_no_passo(elemento.nome, origem.numero_inicial, passo);
 }
 
 // The non-clone numerator whose number a clone repeats. A clone of a clone

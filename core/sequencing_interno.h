@@ -1,12 +1,25 @@
 // Shared by the sequencing sources; not part of the engine's interface.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "core/models.h"
+#include "core/sequencing.h"
 
 namespace core {
+
+// The number `passo` steps after `primeiro`, refused when it would pass the
+// largest 64-bit number.
+inline std::int64_t _valor_no_passo(const std::string& nome, std::int64_t primeiro, std::int64_t passo) {
+    std::int64_t valor = 0;
+    if (__builtin_add_overflow(primeiro, passo, &valor)) {
+        throw ValidacaoError("Numerador '" + nome + "': o número desta página passaria do maior número possível.");
+    }
+    return valor;
+}
 
 // The first numerator of each id, as Projeto::numerador_por_id finds it, but
 // in constant time: a hand-made file may hold many thousands of clones.

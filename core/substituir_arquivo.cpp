@@ -6,13 +6,14 @@
 #include <windows.h>
 #endif
 
+#include "core/caminho_utf8.h"
 #include "core/models.h"
 
 namespace core {
 
 std::filesystem::path _caminho_temporario(const std::filesystem::path& alvo, const std::string& prefixo) {
     const std::string nome = prefixo + novo_id().substr(0, 16) + ".tmp";
-    return alvo.parent_path() / std::filesystem::path(std::u8string(nome.begin(), nome.end()));
+    return alvo.parent_path() / caminho_utf8(nome);
 }
 
 std::string _substituir_arquivo(const std::filesystem::path& origem, const std::filesystem::path& alvo) {

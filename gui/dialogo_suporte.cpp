@@ -44,21 +44,16 @@ int& _timeout_em_uso() {
 const char* const ESTILO_FALHA =
     "background:#FEF3C7; color:#92400E; border:1px solid #FCD34D;border-radius:6px; padding:8px;";
 
-std::string _utf8(const QString& texto) {
-    const QByteArray bytes = texto.toUtf8();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
 // Every non-ASCII character leaves as a \u escape, so the body reads the same
 // whatever the server assumes about its encoding.
 QByteArray _corpo(const QString& nome, const QString& email, const QString& fone,
                   const QString& mensagem) {
     core::Json corpo;
-    corpo["nome"] = _utf8(nome);
-    corpo["email"] = _utf8(email);
-    corpo["telefone"] = _utf8(fone);
-    corpo["mensagem"] = _utf8(mensagem);
-    corpo["versao_app"] = _utf8(VERSAO_APP);
+    corpo["nome"] = nome.toStdString();
+    corpo["email"] = email.toStdString();
+    corpo["telefone"] = fone.toStdString();
+    corpo["mensagem"] = mensagem.toStdString();
+    corpo["versao_app"] = VERSAO_APP.toStdString();
     return QByteArray::fromStdString(
         corpo.dump(-1, ' ', true, core::Json::error_handler_t::replace));
 }

@@ -3,11 +3,9 @@
 
 #include <QColorDialog>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,7 +14,6 @@
 
 #include <algorithm>
 
-#include "core/fontes.h"
 #include "core/sequencing.h"
 #include "gui/botoes.h"
 #include "gui/i18n.h"
@@ -82,28 +79,14 @@ _DialogoVias::_DialogoVias(QWidget* parent, PedirCor pedir)
     digitos = spin(1, 12, 4);
     prefixo = new QLineEdit;
     sufixo = new QLineEdit;
-    fonte = new QComboBox;
-    fonte->setEditable(true);
-    fonte->completer()->setCompletionMode(QCompleter::PopupCompletion);  // the typed name stays
-    fonte->setInsertPolicy(QComboBox::NoInsert);
-    for (const auto& familia : core::familias_disponiveis())
-        fonte->addItem(QString::fromStdString(familia));
+    fonte = SidePanel::_combo_fonte();
     fonte->setCurrentText(QStringLiteral("Arial"));
 
     btn_negrito = SidePanel::_botao_estilo(QStringLiteral("N"), true, false, t("dica_negrito"));
     btn_italico = SidePanel::_botao_estilo(QStringLiteral("I"), false, true, t("dica_italico"));
-    auto* estilo = new QWidget;
-    auto* linha_estilo = new QHBoxLayout(estilo);
-    linha_estilo->setContentsMargins(0, 0, 0, 0);
-    linha_estilo->setSpacing(3);
-    linha_estilo->addWidget(btn_negrito);
-    linha_estilo->addWidget(btn_italico);
-    linha_estilo->addStretch();
+    auto* estilo = SidePanel::_grupo_botoes({btn_negrito, btn_italico});
 
-    tamanho = new QDoubleSpinBox;
-    tamanho->setRange(1.0, 500.0);
-    tamanho->setDecimals(2);
-    tamanho->setSuffix(QStringLiteral(" pt"));
+    tamanho = SidePanel::_spin_pt();
     tamanho->setValue(12.0);
     btn_cor = new QPushButton;
 

@@ -24,8 +24,6 @@ public:
     // Cancels a run still going and waits for the thread to end.
     ~GerarWorker() override;
 
-    const QString& caminho_saida() const { return _caminho_saida; }
-    bool cancelamento_pedido() const { return _cancelado.load(); }
 
 public slots:
     // Safe from any thread at any moment; seen before the next page.

@@ -28,7 +28,6 @@ const QStringList EXTENSOES_IMAGEM{".jpg", ".jpeg", ".png", ".tif", ".tiff", ".b
 
 JanelaPrincipal::JanelaPrincipal(QWidget* parent) : QMainWindow(parent) {
     _instalar_ganchos_padrao();
-    setWindowTitle(QStringLiteral("Velmora"));
     resize(1200, 850);
 
     projeto = std::make_shared<core::Projeto>();
@@ -48,9 +47,6 @@ JanelaPrincipal::JanelaPrincipal(QWidget* parent) : QMainWindow(parent) {
     _conectar_sinais();
 
     _historico = std::make_unique<Historico>();
-    _modo_insercao_id.reset();
-    _caminho_projeto.reset();
-    _lado_preview = QStringLiteral("frente");
 
     _montar_menus();
     _montar_toolbar();

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +34,12 @@ class SidePanel;
 inline constexpr double ESCALA_PREVIEW = 2.0;
 extern const QStringList EXTENSOES_IMAGEM;
 inline const QString EXT_PROJETO = QStringLiteral(".velmo");
+
+// Rounds to `casas` decimals, as positions and scales are stored.
+inline double _arredondar(double valor, int casas) {
+    const double fator = std::pow(10.0, casas);
+    return std::round(valor * fator) / fator;
+}
 
 // File dialog filters, built afresh in the current interface language.
 QString _filtro_projeto();
@@ -172,6 +179,8 @@ private:
     // Commits the edit of a focused field that writes only when editing ends.
     void _confirmar_edicao_pendente();
     void _status(const QString& mensagem);
+    // The canvas's texts and the title, without the page count.
+    void _atualizar_textos();
     QString _nome_exibido() const;
     // Builds a message box over the window and runs it through the hook.
     QAbstractButton* _caixa(QMessageBox::Icon icone, const QString& titulo, const QString& texto,
@@ -179,7 +188,6 @@ private:
     bool _perguntar(const QString& titulo, const QString& texto);
     // The project in a file, or null after the failure was shown.
     std::shared_ptr<core::Projeto> _ler_projeto(const QString& caminho);
-    void _renderizar_e_ajustar();
     // Cancels a running generation and waits for its thread to end.
     void _parar_geracao();
 };

@@ -24,11 +24,6 @@ bool _eh_imagem(const QString& caminho) {
                        [&](const QString& ext) { return minusculo.endsWith(ext); });
 }
 
-double _arredondar(double valor, int casas) {
-    const double fator = std::pow(10.0, casas);
-    return std::round(valor * fator) / fator;
-}
-
 QString _nome_arquivo(const QString& caminho) { return QFileInfo(caminho).fileName(); }
 
 }  // namespace

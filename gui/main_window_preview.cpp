@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <QLabel>
-#include <QStatusBar>
 
 #include "core/sequencing.h"
 #include "gui/i18n.h"
@@ -16,11 +15,6 @@
 namespace gui {
 
 namespace {
-
-double _arredondar(double valor, int casas) {
-    const double fator = std::pow(10.0, casas);
-    return std::round(valor * fator) / fator;
-}
 
 QString _uma_casa(double valor) { return QString::number(valor, 'f', 1); }
 
@@ -79,6 +73,11 @@ void JanelaPrincipal::_ver_lado(const QString& lado) {
 }
 
 void JanelaPrincipal::atualizar_textos_preview() {
+    _atualizar_textos();
+    _atualizar_contagem();
+}
+
+void JanelaPrincipal::_atualizar_textos() {
     std::vector<core::TextoPlanejado> textos;
     // The back is printed without numbers; a numerator edited while it is on
     // show must not draw them over it.
@@ -101,7 +100,6 @@ void JanelaPrincipal::atualizar_textos_preview() {
     }
     canvas->set_textos(textos);
     _atualizar_titulo();
-    _atualizar_contagem();
 }
 
 void JanelaPrincipal::_atualizar_contagem() {
@@ -120,7 +118,8 @@ void JanelaPrincipal::_ao_mover_elemento(const QString& id, double x_mm, double 
     num->posicao_x_mm = _arredondar(x_mm, 2);
     num->posicao_y_mm = _arredondar(y_mm, 2);
     painel->atualizar_apos_mover(id);
-    atualizar_textos_preview();
+    // A position takes no part in the page count: a drag step leaves it be.
+    _atualizar_textos();
 }
 
 void JanelaPrincipal::_ao_selecionar_elemento(const QString& id) {
@@ -232,12 +231,7 @@ void JanelaPrincipal::_ao_mudar_zoom(double zoom) {
 }
 
 std::shared_ptr<core::Numerador> JanelaPrincipal::_elemento_por_id(const QString& id) const {
-    if (id.isEmpty()) return nullptr;
-    const std::string procurado = id.toStdString();
-    for (const auto& num : projeto->numeradores) {
-        if (num->id == procurado) return num;
-    }
-    return nullptr;
+    return id.isEmpty() ? nullptr : projeto->numerador_por_id(id.toStdString());
 }
 
 }  // namespace gui

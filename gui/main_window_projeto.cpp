@@ -1,7 +1,6 @@
 // Whole-project commands: new, open, save, save as, and the load step that
 // brings the window into line with a replaced project.
 #include <QFileInfo>
-#include <QImage>
 
 #include "core/projeto_arquivo.h"
 #include "gui/historico.h"

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include <QKeyEvent>
-#include <QScrollBar>
 #include <QWheelEvent>
 
 #include "gui/tema.h"

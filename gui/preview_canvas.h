@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include <QRegion>
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -102,6 +103,10 @@ public:
     void _desenhar_mira(QPainter& painter, const QRectF& destino) const;
     void _desenhar_guias(QPainter& painter, const QRectF& destino) const;
     void _desenhar_fantasma(QPainter& painter) const;
+    // What a crosshair or a ghost at `pos` covers, so that following the
+    // mouse repaints only that and not the whole sheet image.
+    QRegion _regiao_mira(const std::optional<QPointF>& pos) const;
+    QRegion _regiao_fantasma(const std::optional<QPointF>& pos) const;
 
     // --- state (read-only outside this class) -------------------------------
     PreviewCanvas* _canvas;

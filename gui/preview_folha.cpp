@@ -5,7 +5,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPaintEvent>
 
 #include "gui/preview_canvas.h"
 #include "gui/tema.h"
@@ -199,6 +198,17 @@ void _Folha::_desenhar_fantasma(QPainter& painter) const {
     painter.setPen(cor);
     painter.drawText(QPointF(0.0, 0.0), QString::fromStdString(_fantasma_tp->texto));
     painter.restore();
+}
+
+QRegion _Folha::_regiao_fantasma(const std::optional<QPointF>& pos) const {
+    if (!_fantasma_tp || !pos || !_fantasma_tp->numerador) return {};
+    const core::Numerador& n = *_fantasma_tp->numerador;
+    QTransform t;
+    t.translate(pos->x(), pos->y());
+    t.rotate(-static_cast<double>(n.rotacao));
+    const QRectF caixa = QFontMetricsF(_fonte_qt(n)).boundingRect(QString::fromStdString(_fantasma_tp->texto));
+    // A margin for antialiased edges and for italics reaching past the box.
+    return QRegion(t.mapRect(caixa).toAlignedRect().adjusted(-3, -3, 3, 3));
 }
 
 }  // namespace gui

@@ -50,12 +50,12 @@ void _Folha::mousePressEvent(QMouseEvent* event) {
 void _Folha::mouseMoveEvent(QMouseEvent* event) {
     const QPointF ponto = event->position();
     if (_mira_ativa) {
+        update(_regiao_mira(_mira_pos) + _regiao_mira(ponto));
         _mira_pos = ponto;
-        update();
     }
     if (_fantasma_tp && !_arrasto) {
+        update(_regiao_fantasma(_fantasma_pos) + _regiao_fantasma(ponto));
         _fantasma_pos = ponto;
-        update();
         return;
     }
     if (!_arrasto) {

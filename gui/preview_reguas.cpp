@@ -133,6 +133,14 @@ void _Folha::_desenhar_mira(QPainter& painter, const QRectF& destino) const {
     painter.restore();
 }
 
+QRegion _Folha::_regiao_mira(const std::optional<QPointF>& pos) const {
+    const QRectF pagina = _retangulo_pagina();
+    if (!pos || !pagina.contains(*pos)) return {};
+    const QRect area = pagina.toAlignedRect();
+    const int x = static_cast<int>(std::floor(pos->x())), y = static_cast<int>(std::floor(pos->y()));
+    return QRegion(area.left(), y - 1, area.width(), 3) + QRegion(x - 1, area.top(), 3, area.height());
+}
+
 void _Folha::_desenhar_guias(QPainter& painter, const QRectF& destino) const {
     const auto& [guia_x, guia_y] = _guias;
     if (!guia_x && !guia_y) return;

@@ -2,15 +2,19 @@
 // hooks and the rebinding to a new project.
 #include "gui/side_panel.h"
 
+#include <QComboBox>
+#include <QCompleter>
 #include <QDoubleSpinBox>
 #include <QFont>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/fontes.h"
 #include "gui/botoes.h"
 #include "gui/i18n.h"
 
@@ -123,6 +127,36 @@ QLabel* SidePanel::_titulo(const QString& texto) {
     fonte.setBold(true);
     rotulo->setFont(fonte);
     return rotulo;
+}
+
+QWidget* SidePanel::_grupo_botoes(std::initializer_list<QPushButton*> botoes) {
+    auto* grupo = new QWidget;
+    auto* layout = new QHBoxLayout(grupo);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    for (auto* b : botoes) layout->addWidget(b);
+    layout->addStretch();
+    return grupo;
+}
+
+QComboBox* SidePanel::_combo_fonte() {
+    auto* combo = new QComboBox;
+    combo->setEditable(true);
+    // Inline completion would turn a typed "DejaVu" into some installed
+    // "DejaVu …" family; a name is written as typed, and installed ones are
+    // only offered in a popup.
+    combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    for (const auto& familia : core::familias_disponiveis()) combo->addItem(QString::fromStdString(familia));
+    return combo;
+}
+
+QDoubleSpinBox* SidePanel::_spin_pt() {
+    auto* spin = new QDoubleSpinBox;
+    spin->setRange(1.0, 500.0);
+    spin->setDecimals(2);
+    spin->setSuffix(QStringLiteral(" pt"));
+    return spin;
 }
 
 QPushButton* SidePanel::_botao_estilo(const QString& rotulo, bool negrito, bool italico,

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <initializer_list>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -37,7 +38,7 @@ namespace gui {
 
 // Text rotations offered, in degrees; a rotation combo item's index is its
 // position here.
-inline constexpr std::array<std::int64_t, 4> ROTACOES{0, 90, 180, 270};
+inline constexpr const auto& ROTACOES = core::ROTACOES_VALIDAS;
 // Alignment codes in the order of the alignment buttons.
 inline const QStringList ALINHAMENTOS{QStringLiteral("esquerda"), QStringLiteral("centro"),
                                       QStringLiteral("direita")};
@@ -134,6 +135,12 @@ public:
     static QPushButton* _botao_estilo(const QString& rotulo, bool negrito = false,
                                       bool italico = false, const QString& dica = {});
     static QFrame* _linha();
+    // Style toggles or alignment buttons, 3 px apart, pushed to the left.
+    static QWidget* _grupo_botoes(std::initializer_list<QPushButton*> botoes);
+    // The editable font list: installed families, any other name as typed.
+    static QComboBox* _combo_fonte();
+    // A font size in points, 1 to 500.
+    static QDoubleSpinBox* _spin_pt();
     static QPushButton* _botao_giro(const QString& dica);
     static QDoubleSpinBox* _spin_dim();
     static QDoubleSpinBox* _spin_pos();

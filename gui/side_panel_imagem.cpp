@@ -22,8 +22,8 @@ const QString FRENTE = QStringLiteral("frente");
 const QString VERSO = QStringLiteral("verso");
 
 bool _tem_arte(const core::Projeto& projeto, const QString& lado) {
-    const auto& caminho = lado == FRENTE ? projeto.arte_frente : projeto.arte_verso;
-    return caminho.has_value() && !caminho->empty();
+    if (lado != FRENTE) return projeto.tem_verso();
+    return projeto.arte_frente.has_value() && !projeto.arte_frente->empty();
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 
-#include "core/sequencing.h"
 #include "gui/i18n.h"
 #include "gui/preview_canvas.h"
 #include "gui/side_panel.h"

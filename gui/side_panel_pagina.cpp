@@ -146,12 +146,12 @@ void SidePanel::_atualizar_contagem() {
         }
         texto += QString::number(frentes);
         if (vias > 1 && !transbordou) {
-            texto += QStringLiteral("   ·   ") + QString::number(numeros) + QStringLiteral(" ") +
+            texto += _RotuloRodape::SEPARADOR + QString::number(numeros) + QStringLiteral(" ") +
                      t("rodape_numeros") + QStringLiteral(" · ") + QString::number(vias) +
                      QStringLiteral(" ") + t("rodape_vias");
         }
         if (projeto->tem_verso()) {
-            texto += QStringLiteral("   ·   ") +
+            texto += _RotuloRodape::SEPARADOR +
                      QString::number(core::total_paginas_saida(*projeto)) + QStringLiteral(" ") +
                      t("rodape_verso");
         }

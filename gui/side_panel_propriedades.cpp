@@ -2,7 +2,6 @@
 // "apply formatting to all".
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +15,6 @@
 #include <algorithm>
 #include <variant>
 
-#include "core/fontes.h"
 #include "gui/i18n.h"
 #include "gui/side_panel.h"
 #include "gui/side_panel_encaixe.h"
@@ -64,17 +62,6 @@ QWidget* _linha_form(std::initializer_list<std::variant<const char*, QWidget*>> 
     const bool limitado = campo->maximumWidth() < QWIDGETSIZE_MAX;
     layout->addWidget(campo, 1, limitado ? Qt::AlignLeft : Qt::Alignment());
     return linha;
-}
-
-// Style toggles or alignment buttons, 3 px apart, pushed to the left.
-QWidget* _grupo_botoes(std::initializer_list<QPushButton*> botoes) {
-    auto* grupo = new QWidget;
-    auto* layout = new QHBoxLayout(grupo);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(3);
-    for (auto* b : botoes) layout->addWidget(b);
-    layout->addStretch();
-    return grupo;
 }
 
 }  // namespace
@@ -126,21 +113,9 @@ void SidePanel::_montar_secao_propriedades(QVBoxLayout* layout) {
     ed_sufixo->setMinimumWidth(45);
     form->addWidget(_linha_form({"prop_prefixo", ed_prefixo, "prop_sufixo", ed_sufixo}));
 
-    cb_fonte = new QComboBox;
-    cb_fonte->setEditable(true);
-    // Inline completion would turn a typed "DejaVu" into some installed
-    // "DejaVu …" family; a name is written as typed, and installed ones are
-    // only offered in a popup.
-    cb_fonte->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    cb_fonte->setInsertPolicy(QComboBox::NoInsert);
+    cb_fonte = _combo_fonte();
     cb_fonte->setMinimumWidth(60);
-    for (const auto& familia : core::familias_disponiveis())
-        cb_fonte->addItem(QString::fromStdString(familia));
-    sp_tam = new QDoubleSpinBox;
-    sp_tam->setRange(1.0, 500.0);
-    sp_tam->setDecimals(2);
-    sp_tam->setSingleStep(1.0);
-    sp_tam->setSuffix(QStringLiteral(" pt"));
+    sp_tam = _spin_pt();
     sp_tam->setMinimumWidth(60);
     sp_tam->setMaximumWidth(92);
     form->addWidget(_linha_form({"prop_fonte", cb_fonte, "prop_tam", sp_tam}));
@@ -162,10 +137,7 @@ void SidePanel::_montar_secao_propriedades(QVBoxLayout* layout) {
     grupo_alinhar->setExclusive(true);
     const char* dicas[] = {"dica_al_texto_esq", "dica_al_texto_centro", "dica_al_texto_dir"};
     for (int i = 0; i < 3; ++i) {
-        auto* botao = new QPushButton;
-        botao->setCheckable(true);
-        botao->setFixedWidth(40);
-        botao->setToolTip(t(dicas[i]));
+        auto* botao = _botao_estilo(QString(), false, false, t(dicas[i]));
         botao->setIcon(_icone_alinhar(ALINHAMENTOS[i]));
         botao->setIconSize(QSize(20, 16));
         grupo_alinhar->addButton(botao, i);

@@ -1,7 +1,6 @@
 // Program entry: prepares the process and the application, shows the main
 // window and opens a project named on the command line.
 #include <QApplication>
-#include <QFont>
 #include <QIcon>
 
 #include "gui/i18n.h"
@@ -34,8 +33,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(gui::caminho_recurso(QStringLiteral("icone.ico"))));
     // Before any widget exists, so every text is in one language.
     gui::definir_idioma(gui::idioma_salvo());
-    QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
-    app.setStyleSheet(gui::qss());
+    gui::aplicar_aparencia();
 
     gui::JanelaPrincipal janela;
     janela.show();

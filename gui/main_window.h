@@ -116,6 +116,9 @@ public:
     void remover_verso();
     void _ao_transformar_arte();
     std::optional<std::pair<double, double>> _tamanho_arte_mm(const QString& lado);
+    // The side's artwork page in points as it stands on the sheet, turned by
+    // the side's rotation; throws as the engine does.
+    core::TamanhoPt _limites_na_folha(const QString& lado) const;
     double _escala_arte(const QString& lado) const;
     void _set_arte(const QString& lado, std::optional<double> x, std::optional<double> y,
                    std::optional<double> escala);
@@ -127,7 +130,9 @@ public:
     void _ajustar_folha_a_arte();
 
     // --- preview ----------------------------------------------------------
-    void atualizar_preview();
+    // False when the artwork was refused and the canvas kept its picture
+    // and texts.
+    bool atualizar_preview();
     void _textos_do_lado(const QString& lado);
     void _ver_lado(const QString& lado);
     void atualizar_textos_preview();

@@ -103,22 +103,28 @@ void JanelaPrincipal::_ao_transformar_arte() {
     painel->atualizar_arte();
 }
 
-std::optional<std::pair<double, double>> JanelaPrincipal::_tamanho_arte_mm(const QString& lado) {
+core::TamanhoPt JanelaPrincipal::_limites_na_folha(const QString& lado) const {
     const bool frente = _eh_frente(lado);
-    const auto& arte = frente ? projeto->arte_frente : projeto->arte_verso;
+    core::TamanhoPt limites =
+        core::limites_pagina_arte(frente ? *projeto->arte_frente : *projeto->arte_verso, *projeto,
+                                  frente ? projeto->pagina_arte_frente : projeto->pagina_arte_verso);
+    const std::int64_t rotacao = frente ? projeto->rotacao_arte_frente : projeto->rotacao_arte_verso;
+    if (rotacao == 90 || rotacao == 270) std::swap(limites.largura_pt, limites.altura_pt);
+    return limites;
+}
+
+std::optional<std::pair<double, double>> JanelaPrincipal::_tamanho_arte_mm(const QString& lado) {
+    const auto& arte = _eh_frente(lado) ? projeto->arte_frente : projeto->arte_verso;
     if (!arte || arte->empty()) return std::nullopt;
     core::TamanhoPt limites;
     try {
-        limites = core::limites_pagina_arte(*arte, *projeto,
-                                            frente ? projeto->pagina_arte_frente : projeto->pagina_arte_verso);
+        limites = _limites_na_folha(lado);
     } catch (const core::ValidacaoError&) {
         return std::nullopt;
     } catch (const std::exception& erro) {
         _caixa(QMessageBox::Warning, t(QStringLiteral("arte_invalida")), QString::fromUtf8(erro.what()));
         return std::nullopt;
     }
-    const std::int64_t rotacao = frente ? projeto->rotacao_arte_frente : projeto->rotacao_arte_verso;
-    if (rotacao == 90 || rotacao == 270) std::swap(limites.largura_pt, limites.altura_pt);
     return std::make_pair(limites.largura_pt / core::MM_PARA_PT, limites.altura_pt / core::MM_PARA_PT);
 }
 
@@ -184,16 +190,13 @@ void JanelaPrincipal::_ajustar_folha_a_arte() {
     }
     core::TamanhoPt limites;
     try {
-        limites = core::limites_pagina_arte(*projeto->arte_frente, *projeto, projeto->pagina_arte_frente);
+        limites = _limites_na_folha(QStringLiteral("frente"));
     } catch (const core::ValidacaoError& erro) {
         _caixa(QMessageBox::Warning, titulo, QString::fromUtf8(erro.what()));
         return;
     } catch (const std::exception& erro) {
         _caixa(QMessageBox::Warning, t(QStringLiteral("arte_invalida")), QString::fromUtf8(erro.what()));
         return;
-    }
-    if (projeto->rotacao_arte_frente == 90 || projeto->rotacao_arte_frente == 270) {
-        std::swap(limites.largura_pt, limites.altura_pt);
     }
     _antes_de_mudar(QStringLiteral("hist_ajustar_folha"));
     projeto->largura_folha_mm = _arredondar(limites.largura_pt / core::MM_PARA_PT, 1);

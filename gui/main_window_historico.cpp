@@ -86,10 +86,9 @@ void JanelaPrincipal::_aplicar_estado(const core::Json& estado) {
     _encerrar_modo_insercao();
     if (_elemento_por_id(selecionado)) painel->selecionar(selecionado);
     // No fit: zoom and scrolling stay where the operator left them.
-    atualizar_preview();
     // A refused artwork stops the refresh before the texts; the canvas must
     // still let go of the numerators of the project just replaced.
-    _textos_do_lado(_lado_preview);
+    if (!atualizar_preview()) _textos_do_lado(_lado_preview);
     _atualizar_acoes_historico();
 }
 

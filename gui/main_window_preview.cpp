@@ -22,7 +22,7 @@ QString _nome(const core::ElementoTexto& elemento) { return QString::fromStdStri
 
 }  // namespace
 
-void JanelaPrincipal::atualizar_preview() {
+bool JanelaPrincipal::atualizar_preview() {
     const QString lado = _lado_preview;
     const double largura_pt = projeto->largura_folha_mm * core::MM_PARA_PT;
     const double altura_pt = projeto->altura_folha_mm * core::MM_PARA_PT;
@@ -30,7 +30,7 @@ void JanelaPrincipal::atualizar_preview() {
     if (!arte || arte->empty()) {
         canvas->set_pagina(std::nullopt, 1.0, largura_pt, altura_pt);
         _textos_do_lado(lado);
-        return;
+        return true;
     }
 
     core::ImagemRgb folha;
@@ -41,12 +41,13 @@ void JanelaPrincipal::atualizar_preview() {
         // operator learns why the picture did not change, and the canvas
         // keeps the previous one.
         _caixa(QMessageBox::Warning, t(QStringLiteral("arte_invalida")), QString::fromUtf8(erro.what()));
-        return;
+        return false;
     }
     const QImage vista(folha.pixels.data(), folha.largura, folha.altura, folha.stride,
                        QImage::Format_RGB888);
     canvas->set_pagina(vista.copy(), ESCALA_PREVIEW, largura_pt, altura_pt);
     _textos_do_lado(lado);
+    return true;
 }
 
 void JanelaPrincipal::_textos_do_lado(const QString& lado) {

@@ -118,16 +118,14 @@ void JanelaPrincipal::_carregar_projeto(std::shared_ptr<core::Projeto> novo,
     const bool frente_existe = projeto->arte_frente && !projeto->arte_frente->empty() &&
                                QFileInfo::exists(QString::fromStdString(*projeto->arte_frente));
     if (frente_existe) {
-        atualizar_preview();
-        canvas->ajustar_na_janela();
         // Also after a damaged artwork stopped the refresh: no numerator of
         // the replaced project may stay on the canvas.
-        _textos_do_lado(_lado_preview);
+        if (!atualizar_preview()) _textos_do_lado(_lado_preview);
+        canvas->ajustar_na_janela();
     } else {
         canvas->set_pagina(std::nullopt, 1.0, 595.0, 842.0);
         atualizar_textos_preview();
     }
-    _atualizar_titulo();
 }
 
 }  // namespace gui

@@ -1,5 +1,7 @@
 #include "gui/tema.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QStringList>
 
 #include "gui/recursos.h"
@@ -166,6 +168,11 @@ QString qss() {
     return QStringList{regras_base(), regras_menus(), regras_abas(), regras_botoes(),
                        regras_campos(), regras_setas(), regras_diversos()}
         .join(QString());
+}
+
+void aplicar_aparencia() {
+    QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
+    qApp->setStyleSheet(qss());
 }
 
 }  // namespace gui

@@ -14,4 +14,8 @@ extern const QHash<QString, QColor> CORES;
 // The style sheet for the whole application, built from CORES on each call.
 QString qss();
 
+// The program's look on the running application: its font ("Segoe UI",
+// 10 points) and the style sheet.
+void aplicar_aparencia();
+
 }  // namespace gui

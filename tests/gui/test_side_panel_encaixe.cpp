@@ -32,8 +32,7 @@ class ComTema : public ::testing::Test {
 protected:
     void SetUp() override {
         fonte_anterior = QApplication::font();
-        QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
-        qApp->setStyleSheet(qss());
+        aplicar_aparencia();
     }
     void TearDown() override {
         qApp->setStyleSheet(QString());

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QDir>
 #include <QEventLoop>
-#include <QFont>
 #include <QIcon>
 #include <QMessageBox>
 #include <QScrollArea>
@@ -152,8 +151,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Velmora-capturas"));
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora-capturas"));
     QApplication::setWindowIcon(QIcon(gui::caminho_recurso(QStringLiteral("icone.ico"))));
-    QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
-    app.setStyleSheet(gui::qss());
+    gui::aplicar_aparencia();
 
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) {

@@ -1,6 +1,7 @@
 // Splits one range into equal consecutive blocks, one per copy on the sheet,
 // so that every pile of the cut stack runs in order.
 #include "core/sequencing.h"
+#include "core/aritmetica.h"
 
 #include <charconv>
 
@@ -32,21 +33,21 @@ ResultadoCutAndStack criar_cut_and_stack(std::int64_t numero_inicial, std::int64
     }
 
     std::int64_t total = 0;
-    if (__builtin_sub_overflow(numero_final, numero_inicial, &total) || __builtin_add_overflow(total, 1, &total)) {
+    if (_transborda_subtracao(numero_final, numero_inicial, &total) || _transborda_soma(total, 1, &total)) {
         _grande_demais(numero_inicial, numero_final);
     }
     std::int64_t bloco = 0;
     std::int64_t por_conjunto = 0;
-    if (__builtin_mul_overflow(vias, jogos, &por_conjunto)) {
+    if (_transborda_produto(vias, jogos, &por_conjunto)) {
         // More numbers per round than the range holds: one set per numerator.
         bloco = jogos;
     } else {
         const std::int64_t conjuntos = total / por_conjunto + (total % por_conjunto != 0 ? 1 : 0);
-        if (__builtin_mul_overflow(conjuntos, jogos, &bloco)) _grande_demais(numero_inicial, numero_final);
+        if (_transborda_produto(conjuntos, jogos, &bloco)) _grande_demais(numero_inicial, numero_final);
     }
     std::int64_t coberto = 0;
     std::int64_t novo_final = 0;
-    if (__builtin_mul_overflow(bloco, vias, &coberto) || __builtin_add_overflow(numero_inicial, coberto - 1, &novo_final)) {
+    if (_transborda_produto(bloco, vias, &coberto) || _transborda_soma(numero_inicial, coberto - 1, &novo_final)) {
         _grande_demais(numero_inicial, numero_final);
     }
 

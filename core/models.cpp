@@ -1,4 +1,5 @@
 #include "core/models.h"
+#include "core/aritmetica.h"
 
 #include <charconv>
 #include <random>
@@ -63,8 +64,8 @@ std::string ElementoTexto::formatar(std::int64_t valor) const {
 std::int64_t Numerador::tamanho_range() const {
     std::int64_t diferenca = 0;
     std::int64_t tamanho = 0;
-    if (__builtin_sub_overflow(numero_final, numero_inicial, &diferenca) ||
-        __builtin_add_overflow(diferenca, 1, &tamanho)) {
+    if (_transborda_subtracao(numero_final, numero_inicial, &diferenca) ||
+        _transborda_soma(diferenca, 1, &tamanho)) {
         throw ValidacaoError("Numerador '" + nome + "': o range " + std::to_string(numero_inicial) +
                              "–" + std::to_string(numero_final) + " é grande demais para ser contado.");
     }

@@ -1,6 +1,7 @@
 // The page plan: built for hundreds of thousands of pages, so each page costs
 // one pass over the placed numerators with no lookups and no maps.
 #include "core/sequencing.h"
+#include "core/aritmetica.h"
 
 #include <algorithm>
 
@@ -39,16 +40,16 @@ bool _cabe_na_memoria(const std::vector<_Colocado>& colocados, std::int64_t fren
     for (const auto& c : colocados) {
         const Numerador& n = *c.numerador;
         std::int64_t ultimo = 0;
-        const std::int64_t numero = __builtin_add_overflow(c.primeiro, ultimo_passo, &ultimo)
+        const std::int64_t numero = _transborda_soma(c.primeiro, ultimo_passo, &ultimo)
                                         ? 20
                                         : std::max({n.digitos, _largura(c.primeiro), _largura(ultimo)});
         const auto caracteres = static_cast<std::int64_t>(n.prefixo.size() + n.sufixo.size()) + numero;
         std::int64_t texto = static_cast<std::int64_t>(sizeof(TextoPlanejado));
         if (caracteres > 15) texto += caracteres + 1;
-        if (__builtin_add_overflow(por_frente, texto, &por_frente)) return false;
+        if (_transborda_soma(por_frente, texto, &por_frente)) return false;
     }
     std::int64_t total = 0;
-    return !__builtin_mul_overflow(por_frente, frentes, &total) && total <= MAX_BYTES_PLANO;
+    return !_transborda_produto(por_frente, frentes, &total) && total <= MAX_BYTES_PLANO;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "core/sequencing.h"
+#include "core/aritmetica.h"
 
 #include <algorithm>
 
@@ -113,7 +114,7 @@ std::int64_t total_paginas_frente(const Projeto& projeto) {
         if (!n || !_independente(*n)) continue;
         const std::int64_t tamanho = n->tamanho_range();
         std::int64_t paginas = 0;
-        if (__builtin_mul_overflow(tamanho, projeto.copias_por_numero, &paginas)) {
+        if (_transborda_produto(tamanho, projeto.copias_por_numero, &paginas)) {
             throw ValidacaoError("O trabalho teria páginas demais para serem contadas (" + _s(tamanho) +
                                  " números × " + _s(projeto.copias_por_numero) + " cópias por número).");
         }
@@ -126,7 +127,7 @@ std::int64_t total_paginas_saida(const Projeto& projeto) {
     const std::int64_t frente = total_paginas_frente(projeto);
     if (!projeto.tem_verso()) return frente;
     std::int64_t total = 0;
-    if (__builtin_mul_overflow(frente, 2, &total)) {
+    if (_transborda_produto(frente, 2, &total)) {
         throw ValidacaoError("O trabalho teria páginas demais para serem contadas (" + _s(frente) +
                              " páginas de frente, cada uma com verso).");
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/aritmetica.h"
 #include "core/models.h"
 #include "core/sequencing.h"
 
@@ -15,7 +16,7 @@ namespace core {
 // largest 64-bit number.
 inline std::int64_t _valor_no_passo(const std::string& nome, std::int64_t primeiro, std::int64_t passo) {
     std::int64_t valor = 0;
-    if (__builtin_add_overflow(primeiro, passo, &valor)) {
+    if (_transborda_soma(primeiro, passo, &valor)) {
         throw ValidacaoError("Numerador '" + nome + "': o número desta página passaria do maior número possível.");
     }
     return valor;

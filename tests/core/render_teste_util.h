@@ -4,57 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "arquivos_teste.h"
 #include "core/pdf_documento.h"
 #include "core/render.h"
 
 namespace teste {
 
-namespace fs = std::filesystem;
-
-inline void definir_ambiente(const char* nome, const std::optional<std::string>& valor) {
-#ifdef _WIN32
-    _putenv_s(nome, valor ? valor->c_str() : "");
-#else
-    if (valor) setenv(nome, valor->c_str(), 1);
-    else unsetenv(nome);
-#endif
-}
-
 inline const char* DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-struct PastaTemporaria {
-    fs::path caminho;
-    PastaTemporaria() {
-        std::random_device rd;
-        caminho = fs::temp_directory_path() / ("velmora-render-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(caminho);
-    }
-    ~PastaTemporaria() {
-        std::error_code e;
-        fs::remove_all(caminho, e);
-    }
-    std::string operator/(const std::string& nome) const { return (caminho / nome).string(); }
-    std::vector<std::string> arquivos() const {
-        std::vector<std::string> r;
-        for (const auto& e : fs::directory_iterator(caminho)) r.push_back(e.path().filename().string());
-        std::sort(r.begin(), r.end());
-        return r;
-    }
-};
 
 struct PaginaArte {
     double largura_pt = 200;
@@ -106,15 +71,6 @@ inline void criar_png(const std::string& caminho, int largura, int altura) {
     });
 }
 
-inline void escrever_arquivo(const std::string& caminho, const std::string& bytes) {
-    std::ofstream(caminho, std::ios::binary) << bytes;
-}
-
-inline std::string ler_arquivo(const std::string& caminho) {
-    std::ifstream f(caminho, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
 struct Caractere {
     char32_t c;
     double x, y;    // origin, sheet points from the top-left corner, y down
@@ -123,6 +79,21 @@ struct Caractere {
     int cor;        // 0xRRGGBB
     std::string fonte;
 };
+
+// Every character of the page's text blocks, in MuPDF's reading order.
+inline std::vector<Caractere> caracteres_da_pagina(fz_context* ctx, fz_stext_page* st) {
+    std::vector<Caractere> r;
+    for (fz_stext_block* b = st->first_block; b; b = b->next) {
+        if (b->type != FZ_STEXT_BLOCK_TEXT) continue;
+        for (fz_stext_line* l = b->u.t.first_line; l; l = l->next)
+            for (fz_stext_char* ch = l->first_char; ch; ch = ch->next) {
+                const double ax = ch->quad.lr.x - ch->quad.ll.x, ay = ch->quad.lr.y - ch->quad.ll.y;
+                r.push_back({static_cast<char32_t>(ch->c), ch->origin.x, ch->origin.y, l->dir.x, l->dir.y,
+                             std::sqrt(ax * ax + ay * ay), ch->color, ch->font ? fz_font_name(ctx, ch->font) : ""});
+            }
+    }
+    return r;
+}
 
 struct PaginaLida {
     double largura_pt = 0, altura_pt = 0;
@@ -175,16 +146,7 @@ inline std::vector<PaginaLida> ler_pdf(const std::string& caminho) {
         lida.largura_pt = limites.x1 - limites.x0;
         lida.altura_pt = limites.y1 - limites.y0;
         lida.desenho = desenho;
-        for (fz_stext_block* b = st->first_block; b; b = b->next) {
-            if (b->type != FZ_STEXT_BLOCK_TEXT) continue;
-            for (fz_stext_line* l = b->u.t.first_line; l; l = l->next)
-                for (fz_stext_char* ch = l->first_char; ch; ch = ch->next) {
-                    double ax = ch->quad.lr.x - ch->quad.ll.x, ay = ch->quad.lr.y - ch->quad.ll.y;
-                    lida.caracteres.push_back({static_cast<char32_t>(ch->c), ch->origin.x, ch->origin.y, l->dir.x,
-                                               l->dir.y, std::sqrt(ax * ax + ay * ay), ch->color,
-                                               ch->font ? fz_font_name(ctx, ch->font) : ""});
-                }
-        }
+        lida.caracteres = caracteres_da_pagina(ctx, st);
         r.push_back(std::move(lida));
     }
     return r;

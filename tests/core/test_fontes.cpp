@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/fontes.h"
 #include "core/fontes_interno.h"
 #include "core/fontes_registro.h"
+#include "arquivos_teste.h"
 
 namespace fs = std::filesystem;
 using core::RegistroFonte;
@@ -23,15 +25,6 @@ namespace {
 // A fonts folder of empty files: the index only tests that files exist.
 class PastaFontes : public ::testing::Test {
 protected:
-    void SetUp() override {
-        pasta_ = fs::temp_directory_path() /
-                 ("velmora_fontes_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(pasta_);
-        fs::create_directories(pasta_);
-    }
-    void TearDown() override { fs::remove_all(pasta_); }
-
     std::string criar(const std::string& nome) {
         std::ofstream(pasta_ / nome) << "x";
         return (pasta_ / nome).string();
@@ -41,7 +34,8 @@ protected:
         return core::_construir(registros, pasta_.string());
     }
 
-    fs::path pasta_;
+    teste::PastaTemporaria temporaria_;
+    const fs::path& pasta_ = temporaria_.caminho;
 };
 
 TEST_F(PastaFontes, QuatroEstilosFormamUmaFamilia) {
@@ -202,12 +196,12 @@ TEST(NomesDeRegistro, SepararEstilo) {
 
 TEST(PastaDoSistema, SegueWindir) {
     const char* antes = std::getenv("WINDIR");
-    const std::string guardado = antes ? antes : "";
-    ::setenv("WINDIR", "/tmp/win", 1);
+    const std::optional<std::string> guardado = antes ? std::optional<std::string>(antes) : std::nullopt;
+    teste::definir_ambiente("WINDIR", "/tmp/win");
     EXPECT_EQ(core::_pasta_fontes(), (fs::path("/tmp/win") / "Fonts").string());
-    ::unsetenv("WINDIR");
+    teste::definir_ambiente("WINDIR", std::nullopt);
     EXPECT_EQ(core::_pasta_fontes(), (fs::path("C:\\Windows") / "Fonts").string());
-    if (antes) ::setenv("WINDIR", guardado.c_str(), 1);
+    teste::definir_ambiente("WINDIR", guardado);
 }
 
 #ifndef _WIN32

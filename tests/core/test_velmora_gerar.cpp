@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,7 @@
 
 #include "core/models.h"
 #include "core/projeto_arquivo.h"
-#include "tests/core/arte_teste.h"
+#include "render_teste_util.h"
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -30,13 +29,6 @@ using ::testing::HasSubstr;
 namespace {
 
 fs::path programa() { return fs::read_symlink("/proc/self/exe").parent_path() / "velmora-gerar"; }
-
-std::string ler(const fs::path& caminho) {
-    std::ifstream entrada(caminho, std::ios::binary);
-    std::ostringstream texto;
-    texto << entrada.rdbuf();
-    return texto.str();
-}
 
 struct Execucao {
     int codigo = -1;
@@ -74,8 +66,8 @@ Execucao executar(std::vector<std::string> args, const fs::path& pasta) {
         _exit(127);
     }
     Execucao execucao = esperar(pid, {});
-    execucao.saida = ler(saida);
-    execucao.erro = ler(erro);
+    execucao.saida = teste::ler_arquivo(saida);
+    execucao.erro = teste::ler_arquivo(erro);
     fs::remove(saida);
     fs::remove(erro);
     return execucao;
@@ -84,16 +76,10 @@ Execucao executar(std::vector<std::string> args, const fs::path& pasta) {
 class VelmoraGerar : public ::testing::Test {
 protected:
     void SetUp() override {
-        pasta_ = fs::temp_directory_path() /
-                 ("velmora_gerar_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(pasta_);
-        fs::create_directories(pasta_);
         arte_ = (pasta_ / "arte.pdf").string();
-        teste::criar_arte_pdf(arte_);
+        teste::criar_pdf_arte(arte_, {teste::PaginaArte{}});
         ASSERT_TRUE(fs::exists(programa())) << programa();
     }
-    void TearDown() override { fs::remove_all(pasta_); }
 
     static std::shared_ptr<core::Numerador> numerador(std::int64_t inicial, std::int64_t final_,
                                                       const std::string& fonte = "Helvetica") {
@@ -122,7 +108,8 @@ protected:
         return nomes;
     }
 
-    fs::path pasta_;
+    teste::PastaTemporaria temporaria_;
+    const fs::path& pasta_ = temporaria_.caminho;
     std::string arte_;
 };
 
@@ -133,7 +120,7 @@ TEST_F(VelmoraGerar, GeraEImprimeOCaminho) {
     EXPECT_EQ(r.codigo, 0) << r.erro;
     EXPECT_THAT(r.saida, HasSubstr(saida));
     EXPECT_EQ(r.erro, "");  // no warnings, and no progress bar off a terminal
-    EXPECT_TRUE(ler(saida).starts_with("%PDF-"));
+    EXPECT_TRUE(teste::ler_arquivo(saida).starts_with("%PDF-"));
 }
 
 TEST_F(VelmoraGerar, AvisoDeFonteUmaVez) {
@@ -261,7 +248,7 @@ TEST_F(VelmoraGerar, CtrlCCancelaSemGravar) {
     EXPECT_EQ(r.codigo, 130) << erro;
     EXPECT_THAT(erro, HasSubstr("/200000 p\xC3\xA1ginas"));
     EXPECT_THAT(erro, HasSubstr("cancelada"));
-    EXPECT_TRUE(ler(saida) == "anterior") << "the earlier file was replaced";
+    EXPECT_TRUE(teste::ler_arquivo(saida) == "anterior") << "the earlier file was replaced";
     EXPECT_EQ(arquivos(), antes);  // no temporary file left behind
 }
 

@@ -1,21 +1,15 @@
-// Scaffolding of the end-to-end test: someone at the window's dialogs, a
-// way to answer a modal dialog that the window runs itself, and a reader of
-// the production PDF that sees it as the press would.
+// Scaffolding of the end-to-end test: a way to answer a modal dialog that
+// the window runs itself, and a reader of the production PDF that sees it
+// as the press would. The window's own file dialogs and message boxes are
+// answered by teste::Roteiro.
 #pragma once
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
-#include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <QTimer>
-#include <QUrl>
 
-#include <cmath>
-#include <deque>
 #include <functional>
-#include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -25,78 +19,12 @@
 
 #include "core/pdf_documento.h"
 #include "gui/main_window.h"
+#include "test_main_window_apoio.h"
+#include "tests/core/render_teste_util.h"
 
 namespace fim_a_fim {
 
-// --- the operator at the window's dialogs ---------------------------------
-
-struct CaixaVista {
-    QString titulo;
-    QString texto;
-};
-
-// Answers the file dialogs and message boxes of one window from queues, as
-// the operator would, and keeps what every box said. A box with no answer
-// queued is dismissed (its escape button, else No/Cancel/Close/OK): an
-// unexpected question never blocks the story.
-class Balcao {
-public:
-    explicit Balcao(gui::JanelaPrincipal& janela) {
-        janela.ganchos.pedir_arquivo_abrir = [this](const QString& titulo, const QString&,
-                                                    const QString&) {
-            titulos_arquivo << titulo;
-            return tirar(abrir);
-        };
-        janela.ganchos.pedir_arquivo_salvar = [this](const QString& titulo, const QString&,
-                                                     const QString&) {
-            titulos_arquivo << titulo;
-            return tirar(salvar);
-        };
-        janela.ganchos.executar_caixa = [this](QMessageBox& caixa) { return responder(caixa); };
-        janela.ganchos.abrir_url = [this](const QUrl& url) {
-            urls.push_back(url);
-            return true;
-        };
-        janela.ganchos.abrir_suporte = [](const QString&) {};
-    }
-
-    std::deque<QString> abrir;
-    std::deque<QString> salvar;
-    // Caption of the button to press on the next boxes, in order.
-    std::deque<QString> respostas;
-    std::vector<CaixaVista> caixas;
-    QStringList titulos_arquivo;
-    std::vector<QUrl> urls;
-
-    QStringList titulos_das_caixas() const {
-        QStringList r;
-        for (const auto& c : caixas) r << c.titulo;
-        return r;
-    }
-
-private:
-    static QString tirar(std::deque<QString>& fila) {
-        if (fila.empty()) return {};
-        QString v = fila.front();
-        fila.pop_front();
-        return v;
-    }
-
-    QAbstractButton* responder(QMessageBox& caixa) {
-        caixas.push_back({caixa.windowTitle(), caixa.text()});
-        if (!respostas.empty()) {
-            const QString legenda = tirar(respostas);
-            for (QAbstractButton* b : caixa.buttons())
-                if (b->text() == legenda) return b;
-            ADD_FAILURE() << "no button \"" << legenda.toStdString() << "\" in the box \""
-                          << caixa.text().toStdString() << "\"";
-        }
-        if (caixa.escapeButton()) return caixa.escapeButton();
-        for (auto qual : {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Close, QMessageBox::Ok})
-            if (caixa.button(qual)) return caixa.button(qual);
-        return caixa.buttons().isEmpty() ? nullptr : caixa.buttons().front();
-    }
-};
+// --- the operator's modal dialogs ------------------------------------------
 
 // Runs `resposta` on the modal dialog of type T as soon as one is on top,
 // from inside the dialog's own event loop. Arm it before the click that
@@ -124,14 +52,9 @@ void quando_modal(std::function<void(T&)> resposta) {
 
 // --- the production PDF, read back -----------------------------------------
 
-struct Letra {
-    char32_t c;
-    double x, y;      // baseline origin, points from the page's top-left corner, y down
-    double dx, dy;    // reading direction of its line
-    double avanco;    // advance along that direction
-    int cor;          // 0xRRGGBB
-    std::string fonte;
-};
+// Origin and reading direction in points from the page's top-left corner,
+// y down; advance along that direction; colour 0xRRGGBB.
+using Letra = teste::Caractere;
 
 // One run of a text on a page: where it starts, where it ends, how it reads.
 struct Trecho {
@@ -172,29 +95,18 @@ struct PaginaLida {
     }
 };
 
-// The page's content stream(s) as bytes.
+// The page's content stream(s) as bytes, the parts of an array joined.
 inline std::string _conteudo_da_pagina(fz_context* ctx, pdf_document* doc, pdf_obj* pagina) {
-    std::string bytes;
-    pdf_obj* conteudo = nullptr;
-    int partes = 0;
+    using FluxoFz = std::unique_ptr<fz_stream, core::_SoltarFz<fz_stream, fz_drop_stream>>;
+    FluxoFz fluxo;
+    core::BufferFz buffer;
     core::executar_mupdf(ctx, [&] {
-        conteudo = pdf_dict_get(ctx, pagina, PDF_NAME(Contents));
-        partes = pdf_is_array(ctx, conteudo) ? pdf_array_len(ctx, conteudo) : 1;
+        fluxo.reset(pdf_open_contents_stream(ctx, doc, pdf_dict_get(ctx, pagina, PDF_NAME(Contents))));
+        buffer.reset(fz_read_all(ctx, fluxo.get(), 0));
     });
-    for (int i = 0; i < partes; ++i) {
-        fz_buffer* buffer = nullptr;
-        core::executar_mupdf(ctx, [&] {
-            pdf_obj* parte = pdf_is_array(ctx, conteudo) ? pdf_array_get(ctx, conteudo, i) : conteudo;
-            buffer = pdf_load_stream(ctx, parte);
-        });
-        core::BufferFz dono(buffer);
-        unsigned char* dados = nullptr;
-        const std::size_t n = fz_buffer_storage(ctx, buffer, &dados);
-        bytes.append(reinterpret_cast<const char*>(dados), n);
-        bytes += '\n';
-    }
-    (void)doc;
-    return bytes;
+    unsigned char* dados = nullptr;
+    const std::size_t n = fz_buffer_storage(ctx, buffer.get(), &dados);
+    return std::string(reinterpret_cast<const char*>(dados), n);
 }
 
 // Object numbers of the form XObjects that the page's content draws.
@@ -243,41 +155,11 @@ inline std::vector<PaginaLida> ler_pdf(const std::string& caminho) {
         core::TextoEstruturadoFz dono_st(st);
         lida.largura_pt = limites.x1 - limites.x0;
         lida.altura_pt = limites.y1 - limites.y0;
-        for (fz_stext_block* b = st->first_block; b; b = b->next) {
-            if (b->type != FZ_STEXT_BLOCK_TEXT) continue;
-            for (fz_stext_line* l = b->u.t.first_line; l; l = l->next)
-                for (fz_stext_char* ch = l->first_char; ch; ch = ch->next) {
-                    const double ax = ch->quad.lr.x - ch->quad.ll.x, ay = ch->quad.lr.y - ch->quad.ll.y;
-                    lida.letras.push_back({static_cast<char32_t>(ch->c), ch->origin.x, ch->origin.y,
-                                           l->dir.x, l->dir.y, std::sqrt(ax * ax + ay * ay), ch->color,
-                                           ch->font ? fz_font_name(ctx, ch->font) : ""});
-                }
-        }
+        lida.letras = teste::caracteres_da_pagina(ctx, st);
         lida.formularios = _formularios_da_pagina(ctx, pdf, i);
         paginas.push_back(std::move(lida));
     }
     return paginas;
-}
-
-// How many form XObjects the whole file stores.
-inline int contar_formularios(const std::string& caminho) {
-    fz_context* ctx = core::contexto_mupdf();
-    pdf_document* doc = nullptr;
-    core::executar_mupdf(ctx, [&] { doc = pdf_open_document(ctx, caminho.c_str()); });
-    core::DocumentoPdf dono(doc);
-    int total = 0, n = 0;
-    core::executar_mupdf(ctx, [&] { n = pdf_xref_len(ctx, doc); });
-    for (int i = 1; i < n; ++i) {
-        pdf_obj* o = nullptr;
-        core::executar_mupdf(ctx, [&] { o = pdf_load_object(ctx, doc, i); });
-        core::ObjetoPdf d(o);
-        bool formulario = false;
-        core::executar_mupdf(ctx, [&] {
-            formulario = pdf_name_eq(ctx, pdf_dict_get(ctx, o, PDF_NAME(Subtype)), PDF_NAME(Form));
-        });
-        if (formulario) ++total;
-    }
-    return total;
 }
 
 }  // namespace fim_a_fim

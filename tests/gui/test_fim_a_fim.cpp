@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 #include "core/models.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-using fim_a_fim::Balcao;
 using fim_a_fim::quando_modal;
 
 constexpr double MM = core::MM_PARA_PT;
@@ -58,7 +58,7 @@ bool esperar(const std::function<bool()>& condicao) { return QTest::qWaitFor(con
 struct Operador {
     QTemporaryDir& pasta;
     std::unique_ptr<gui::JanelaPrincipal> janela;
-    std::unique_ptr<Balcao> balcao;
+    std::unique_ptr<teste::Roteiro> roteiro;
 
     explicit Operador(QTemporaryDir& p) : pasta(p) {}
 
@@ -68,7 +68,7 @@ struct Operador {
 
     void abrir_programa(const QStringList& argumentos = {}) {
         janela = std::make_unique<gui::JanelaPrincipal>();
-        balcao = std::make_unique<Balcao>(*janela);
+        roteiro = std::make_unique<teste::Roteiro>(*janela);
         janela->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
         QApplication::setActiveWindow(janela.get());
@@ -138,8 +138,8 @@ struct Operador {
 
     void abrir_arte_frente(const QString& caminho, const QString& resposta_verso) {
         ASSERT_NO_FATAL_FAILURE(abrir_aba(ABA_IMAGEM));
-        balcao->abrir.push_back(caminho);
-        balcao->respostas.push_back(resposta_verso);
+        roteiro->abrir.push_back(caminho);
+        roteiro->respostas.push_back(teste::botao(resposta_verso));
         ASSERT_NO_FATAL_FAILURE(clicar(painel().btn_abrir_frente));
     }
 
@@ -225,14 +225,14 @@ struct Operador {
     }
 
     void salvar_como(const QString& caminho) {
-        balcao->salvar.push_back(caminho);
+        roteiro->salvar.push_back(caminho);
         atalho(Qt::Key_S);
     }
 
     // Generates to `caminho`; with `cancelar`, presses the progress dialog's
     // Cancel button at once.
     void gerar(const QString& caminho, bool cancelar) {
-        balcao->salvar.push_back(caminho);
+        roteiro->salvar.push_back(caminho);
         ASSERT_NO_FATAL_FAILURE(clicar(painel().btn_gerar));
         QProgressDialog* progresso = janela->_progresso;
         ASSERT_NE(progresso, nullptr) << "no progress dialog";
@@ -286,8 +286,8 @@ TEST(FimAFim, UmTrabalhoDeRifaDoComecoAoFim) {
 
     // --- the artwork: page 1 the front, page 2 accepted as the back ----------------
     ASSERT_NO_FATAL_FAILURE(op.abrir_arte_frente(arte, QStringLiteral("Yes")));
-    ASSERT_EQ(op.balcao->caixas.size(), 1u);
-    EXPECT_EQ(op.balcao->caixas[0].titulo, QStringLiteral("Back detected"));
+    ASSERT_EQ(op.roteiro->caixas.size(), 1u);
+    EXPECT_EQ(op.roteiro->caixas[0].titulo, QStringLiteral("Back detected"));
     const auto& p = *op.janela->projeto;
     EXPECT_EQ(p.arte_frente, arte.toStdString());
     EXPECT_EQ(p.pagina_arte_frente, 0);
@@ -403,14 +403,14 @@ TEST(FimAFim, UmTrabalhoDeRifaDoComecoAoFim) {
     EXPECT_EQ(op.janela->windowTitle(), QStringLiteral("Velmora — rifa.velmo"));
     EXPECT_EQ(op.status(), QStringLiteral("Project saved: ") + projeto_salvo);
     const core::Json gravado = op.janela->projeto->to_dict();
-    const std::size_t caixas_antes = op.balcao->caixas.size();
+    const std::size_t caixas_antes = op.roteiro->caixas.size();
     EXPECT_TRUE(op.janela->close()) << "the window refused to close after a save";
-    EXPECT_EQ(op.balcao->caixas.size(), caixas_antes) << "closing a saved project asked something";
-    op.balcao.reset();
+    EXPECT_EQ(op.roteiro->caixas.size(), caixas_antes) << "closing a saved project asked something";
+    op.roteiro.reset();
     op.janela.reset();
 
     ASSERT_NO_FATAL_FAILURE(op.abrir_programa({QStringLiteral("--verbose"), projeto_salvo}));
-    EXPECT_TRUE(op.balcao->caixas.empty());
+    EXPECT_TRUE(op.roteiro->caixas.empty());
     EXPECT_EQ(op.janela->projeto->to_dict(), gravado);
     EXPECT_EQ(op.janela->windowTitle(), QStringLiteral("Velmora — rifa.velmo"));
     EXPECT_FALSE(op.janela->act_desfazer->isEnabled());
@@ -427,20 +427,20 @@ TEST(FimAFim, UmTrabalhoDeRifaDoComecoAoFim) {
     ASSERT_NO_FATAL_FAILURE(op.gerar(cancelado, true));
     EXPECT_TRUE(op.status().startsWith(QStringLiteral("Generation cancelled ("))) << op.status().toStdString();
     EXPECT_FALSE(QFileInfo::exists(cancelado)) << "a cancelled run left a file";
-    EXPECT_TRUE(op.balcao->caixas.empty()) << "a cancelled run showed a box";
+    EXPECT_TRUE(op.roteiro->caixas.empty()) << "a cancelled run showed a box";
 
     const QString saida = op.arquivo(QStringLiteral("rifa_numerada.pdf"));
     ASSERT_NO_FATAL_FAILURE(op.gerar(op.arquivo(QStringLiteral("rifa_numerada")), false));
-    ASSERT_EQ(op.balcao->caixas.size(), 1u);
-    EXPECT_EQ(op.balcao->caixas[0].titulo, QStringLiteral("Generate PDF"));
-    EXPECT_EQ(op.balcao->caixas[0].texto, QStringLiteral("PDF generated with 500 pages:\n") + saida);
+    ASSERT_EQ(op.roteiro->caixas.size(), 1u);
+    EXPECT_EQ(op.roteiro->caixas[0].titulo, QStringLiteral("Generate PDF"));
+    EXPECT_EQ(op.roteiro->caixas[0].texto, QStringLiteral("PDF generated with 500 pages:\n") + saida);
     EXPECT_EQ(op.status(), QStringLiteral("PDF generated: ") + saida);
     ASSERT_TRUE(QFileInfo::exists(saida));
 
     // --- the press's view of the PDF -----------------------------------------------
     const auto paginas = fim_a_fim::ler_pdf(saida.toStdString());
     ASSERT_EQ(paginas.size(), 500u);
-    EXPECT_EQ(fim_a_fim::contar_formularios(saida.toStdString()), 2) << "each side's artwork stored once";
+    EXPECT_EQ(teste::contar_xobjects_de_formulario(saida.toStdString()), 2) << "each side's artwork stored once";
     std::set<int> forma_frente, forma_verso;
     const QString nunca_impresso = numero(1001);
     for (std::size_t i = 0; i < paginas.size(); ++i) {

@@ -10,7 +10,7 @@
 
 #include "core/models.h"
 #include "gui/gerar_worker.h"
-#include "tests/core/arte_teste.h"
+#include "tests/core/render_teste_util.h"
 
 namespace fs = std::filesystem;
 
@@ -25,16 +25,10 @@ bool chegou(QSignalSpy& espiao) { return !espiao.isEmpty() || espiao.wait(ESPERA
 class GerarWorkerTeste : public ::testing::Test {
 protected:
     void SetUp() override {
-        pasta_ = fs::temp_directory_path() /
-                 ("velmora_worker_" + std::to_string(QCoreApplication::applicationPid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(pasta_);
-        fs::create_directories(pasta_);
         arte_ = (pasta_ / "arte.pdf").string();
-        teste::criar_arte_pdf(arte_);
+        teste::criar_pdf_arte(arte_, {teste::PaginaArte{}});
         saida_ = QString::fromStdString((pasta_ / "saida.pdf").string());
     }
-    void TearDown() override { fs::remove_all(pasta_); }
 
     core::Projeto projeto(std::int64_t paginas) const {
         core::Projeto p;
@@ -50,7 +44,8 @@ protected:
 
     bool saida_existe() const { return fs::exists(saida_.toStdString()); }
 
-    fs::path pasta_;
+    teste::PastaTemporaria temporaria_;
+    const fs::path& pasta_ = temporaria_.caminho;
     std::string arte_;
     QString saida_;
 };

@@ -143,23 +143,9 @@ private:
     }
 };
 
-// Test programs run side by side (ctest -j); each keeps its settings in a
-// folder of its own so that one program's remembered folder never leaks
-// into another's.
-inline void _configuracao_propria() {
-    static QTemporaryDir pasta;
-    static const bool feito = [] {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, pasta.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, pasta.path());
-        return true;
-    }();
-    (void)feito;
-}
-
-// One window with a script, in English, with its own remembered folder.
+// One window with a script, in English, starting with no remembered folder.
 struct Ambiente {
     Ambiente() {
-        _configuracao_propria();
         gui::definir_idioma(QStringLiteral("en"));
         QSettings().remove(gui::CHAVE);
         janela = std::make_unique<gui::JanelaPrincipal>();
@@ -220,12 +206,6 @@ inline std::shared_ptr<core::Numerador> numerador(core::Projeto& projeto, const 
     n->posicao_y_mm = 30.0;
     projeto.numeradores.push_back(n);
     return n;
-}
-
-inline QString ler_texto(const QString& caminho) {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.readAll());
 }
 
 inline void escrever_bytes(const QString& caminho, const QByteArray& bytes) {
